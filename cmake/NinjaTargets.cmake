@@ -1,0 +1,36 @@
+# Helpers that give every target of ours the same standard, warnings and sanitizer flags.
+
+set(NINJA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+
+function(ninja_apply_flags target)
+  target_compile_options(${target} PRIVATE ${NINJA_WARNINGS})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  if(NINJA_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# ninja_library(<name> DEPS <targets...>): one static library made of the .cpp files of the
+# current folder; headers are included as "<folder path from the source root>/Header.h".
+function(ninja_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  ninja_apply_flags(${name})
+endfunction()
+
+# ninja_test(<name> DEPS <targets...>): one GoogleTest executable made of the .cpp files of
+# the current folder, registered with CTest.
+function(ninja_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  ninja_apply_flags(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NINJA_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// Resource path of the bootstrap object's template.
+inline constexpr std::string_view BOOTSTRAP_TEMPLATE = "Managers";
+
+// Registers what the game core brings to an engine: its component types, the layer table,
+// the audio clip loader, the bootstrap template and the first scene ("MainScene", which
+// holds the bootstrap; the main screen joins it later).
+void InstallCore(engine::Engine& engine);
+
+}  // namespace game

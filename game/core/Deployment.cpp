@@ -1,0 +1,34 @@
+#include "game/core/Deployment.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/AssetDirectory.h"
+#include "engine/base/Log.h"
+
+namespace game {
+namespace {
+
+Deployment Load() {
+  Deployment values;
+  const auto file = engine::AssetDirectory() / "config" / "deployment.json";
+  std::ifstream in(file);
+  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+  if (!in.is_open() || data.is_discarded() || !data.is_object()) {
+    engine::Log::Error("Deployment settings " + file.string() + " are missing or not a JSON object");
+    return values;
+  }
+  if (auto it = data.find("endPlayerId"); it != data.end() && it->is_string()) values.endPlayerId = it->get<std::string>();
+  else engine::Log::Error("Deployment settings " + file.string() + " lack the string \"endPlayerId\"");
+  return values;
+}
+
+}  // namespace
+
+const Deployment& Deployment::Values() {
+  static const Deployment values = Load();
+  return values;
+}
+
+}  // namespace game

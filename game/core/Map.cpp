@@ -1,0 +1,13 @@
+#include "game/core/Map.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+void Map::Register(engine::ComponentRegistry& registry) {
+  registry.Register<Map>("Map", [](engine::FieldList<Map>& fields) {
+    fields.Add("IsBig", &Map::IsBig).Add("Music", &Map::Music).Add("EXP", &Map::EXP);
+  });
+}
+
+}  // namespace game
