@@ -292,6 +292,8 @@ void Engine::DestroyNow(GameObject* object) {
 
 void Engine::FreeObject(GameObject* object) {
   const std::size_t slot = object->storageSlot_;
+  // Children go first (see DestroyNow), so only the link to a living parent remains.
+  object->transform().DetachFromParent();
   for (Transform* child : object->transform().children_) child->parent_ = nullptr;
   object->transform().children_.clear();
   std::unique_ptr<GameObject> owned = std::move(objects_[slot]);

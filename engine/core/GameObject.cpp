@@ -42,7 +42,11 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* added = component.get();
   added->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (engine_.constructionDepth_ == 0) added->Sync();
+  if (engine_.constructionDepth_ == 0) {
+    added->Sync();
+  } else {
+    engine_.constructed_.emplace_back(this);  // synced when the construction group ends
+  }
   return added;
 }
 
