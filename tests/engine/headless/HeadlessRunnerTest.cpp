@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/headless/HeadlessHarness.h"
+#include "engine/headless/HeadlessRunner.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct BadScript {
+  const char* text;
+  const char* message;
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptTest, IsRefusedWithTheLineAndTheReason) {
+  std::istringstream in(std::string("{\"frame\": 1, \"key\": \"space\", \"down\": true}\n") + GetParam().text);
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(in, "script.jsonl", error));
+  EXPECT_EQ(error, std::string("script.jsonl:2: ") + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, BadScriptTest,
+    ::testing::Values(BadScript{"{frame: 2}", "not a JSON object"},
+                      BadScript{"[1, 2]", "each line must be a JSON object"},
+                      BadScript{"{\"key\": \"space\", \"down\": true}", "\"frame\" must be an integer of at least 1"},
+                      BadScript{"{\"frame\": 0, \"query\": \"x\"}", "\"frame\" must be an integer of at least 1"},
+                      BadScript{"{\"frame\": 2, \"key\": \"hyper\", \"down\": true}", "unknown key \"hyper\""},
+                      BadScript{"{\"frame\": 2, \"key\": \"space\"}", "a key line needs \"down\": true or false"},
+                      BadScript{"{\"frame\": 2, \"pointer\": \"tap\", \"x\": 1, \"y\": 2}",
+                                "\"pointer\" must be \"down\", \"move\" or \"up\""},
+                      BadScript{"{\"frame\": 2, \"pointer\": \"down\", \"x\": 1}",
+                                "a pointer line needs numeric \"x\" and \"y\""}));
+
+// Remembers whether space was held in each frame.
+class KeyWatcher : public Component {
+ public:
+  std::vector<std::int64_t> heldFrames;
+  void Update() override {
+    if (Input::GetKey(Key::Space)) heldFrames.push_back(Time::FrameCount());
+  }
+};
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  HeadlessHarness harness;
+  Engine& engine = harness.GetEngine();
+  std::ostringstream out;
+  KeyWatcher* watcher = nullptr;
+
+  void SetUp() override {
+    engine.Scenes().Register("Arena", [this](Engine& e) {
+      GameObject* player = e.CreateObject("Player");
+      watcher = player->AddComponent<KeyWatcher>();
+      e.CreateObject("Hand", &player->transform())->transform().SetLocalPosition({1.0f, 2.0f, 0.0f});
+      Log::Debug("arena ready");
+    });
+  }
+
+  std::vector<nlohmann::json> Lines() const {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+
+  static InputScript Script(const std::string& text) {
+    std::istringstream in(text);
+    std::string error;
+    auto script = InputScript::Parse(in, "test", error);
+    EXPECT_TRUE(script) << error;
+    return *script;
+  }
+};
+
+TEST_F(HeadlessRunnerTest, RunsTheScriptAndPrintsLogsQueriesAndASummary) {
+  HeadlessRunner runner(engine, out);
+  HeadlessRunner::Options options;
+  options.frames = 4;
+  options.script = Script(
+      "# hold space in frames 2 and 3\n"
+      "{\"frame\": 2, \"key\": \"space\", \"down\": true}\n"
+      "{\"frame\": 4, \"key\": \"space\", \"down\": false}\n"
+      "{\"frame\": 3, \"query\": \"Player/Hand\"}\n"
+      "{\"frame\": 3, \"query\": \"Ghost\"}\n");
+  ASSERT_EQ(runner.Run(options), 0);
+  EXPECT_EQ(watcher->heldFrames, (std::vector<std::int64_t>{2, 3}));
+
+  const auto lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  const auto find = [&](const std::string& type, const std::string& key, const nlohmann::json& value) {
+    return std::find_if(lines.begin(), lines.end(), [&](const nlohmann::json& l) {
+      return l["type"] == type && l.contains(key) && l[key] == value;
+    });
+  };
+  EXPECT_NE(find("log", "text", "arena ready"), lines.end());
+  EXPECT_NE(find("scene", "name", "Arena"), lines.end());
+  auto hand = find("object", "path", "Player/Hand");
+  ASSERT_NE(hand, lines.end());
+  EXPECT_EQ((*hand)["frame"], 3);
+  EXPECT_EQ((*hand)["position"], nlohmann::json({1.0, 2.0, 0.0}));
+  auto ghost = find("object", "path", "Ghost");
+  ASSERT_NE(ghost, lines.end());
+  EXPECT_EQ((*ghost)["found"], false);
+  EXPECT_EQ(lines.back()["type"], "summary");
+  EXPECT_EQ(lines.back()["frames"], 4);
+}
+
+TEST_F(HeadlessRunnerTest, UnknownSceneOrCommandIsAnErrorBeforeAnythingRuns) {
+  HeadlessRunner runner(engine, out);
+  HeadlessRunner::Options options;
+  options.scene = "Nowhere";
+  EXPECT_EQ(runner.Run(options), 2);
+  EXPECT_THAT(out.str(), HasSubstr("unknown scene \\\"Nowhere\\\""));
+
+  out.str("");
+  options.scene = "Arena";
+  options.script = Script("{\"frame\": 1, \"teleport\": [1, 2]}\n");
+  EXPECT_EQ(runner.Run(options), 2);
+  EXPECT_THAT(out.str(), HasSubstr("input line 1: unknown command \\\"teleport\\\""));
+  EXPECT_EQ(engine.ActiveSceneName(), "");
+}
+
+TEST_F(HeadlessRunnerTest, ProgramsExtendTheScriptWithTheirOwnCommands) {
+  HeadlessRunner runner(engine, out);
+  std::vector<std::int64_t> seen;
+  runner.AddCommand("teleport", [&](const ScriptLine& line) {
+    seen.push_back(line.frame);
+    runner.Emit("teleported", {{"to", line.data["teleport"]}});
+  });
+  HeadlessRunner::Options options;
+  options.frames = 3;
+  options.script = Script("{\"frame\": 2, \"teleport\": [1, 2]}\n");
+  ASSERT_EQ(runner.Run(options), 0);
+  EXPECT_EQ(seen, (std::vector<std::int64_t>{2}));
+  EXPECT_THAT(out.str(), HasSubstr("\"type\":\"teleported\",\"to\":[1,2]"));
+}
+
+}  // namespace
+}  // namespace engine
