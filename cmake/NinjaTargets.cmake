@@ -1,6 +1,11 @@
 # Helpers that give every target of ours the same standard, warnings and sanitizer flags.
 
 set(NINJA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+# g++ 12 reports -Wrestrict inside std::string's own code when optimising string
+# concatenation (a known false positive of that release); it says nothing about ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND NINJA_WARNINGS -Wno-restrict)
+endif()
 
 function(ninja_apply_flags target)
   target_compile_options(${target} PRIVATE ${NINJA_WARNINGS})
