@@ -227,13 +227,17 @@ void Engine::Destroy(GameObject* object) {
   // their memory goes at the end of the frame.
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
-  for (GameObject* member : subtree) member->destroyRequested_ = true;
+  for (GameObject* member : subtree) {
+    member->destroyRequested_ = true;
+    for (auto& component : member->components_) routines_.StopAll(component.get());
+  }
   pendingDestroyObjects_.emplace_back(object);
 }
 
 void Engine::Destroy(Component* component) {
   if (component == nullptr || component->destroyRequested_) return;
   component->destroyRequested_ = true;
+  routines_.StopAll(component);
   pendingDestroyComponents_.emplace_back(component);
 }
 

@@ -28,9 +28,9 @@ RoutineId RoutineScheduler::Start(Component* owner, std::string name, Routine ro
   entry->state.leaf = entry->root.GetHandle();
   Entry& started = *entry;
   entries_.push_back(std::move(entry));
+  byOwner_[owner].push_back(&started);
   Step(started);
   if (started.stopped) {
-    needsCompact_ = true;
     if (running_ == nullptr) Compact();
     return 0;
   }
@@ -57,34 +57,31 @@ void RoutineScheduler::Step(Entry& entry) {
   if (entry.stopped) needsCompact_ = true;
 }
 
+void RoutineScheduler::MarkStopped(Entry& entry) {
+  if (entry.stopped) return;
+  entry.stopped = true;
+  needsCompact_ = true;
+}
+
 void RoutineScheduler::Stop(RoutineId id) {
   for (auto& entry : entries_) {
-    if (entry->id == id && !entry->stopped) {
-      entry->stopped = true;
-      needsCompact_ = true;
-    }
+    if (entry->id == id) MarkStopped(*entry);
   }
-  if (running_ == nullptr) Compact();
 }
 
 void RoutineScheduler::Stop(const Component* owner, std::string_view name) {
-  for (auto& entry : entries_) {
-    if (entry->owner == owner && entry->name == name && !entry->stopped) {
-      entry->stopped = true;
-      needsCompact_ = true;
-    }
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  for (Entry* entry : it->second) {
+    if (entry->name == name) MarkStopped(*entry);
   }
-  if (running_ == nullptr) Compact();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-  for (auto& entry : entries_) {
-    if (entry->owner == owner && !entry->stopped) {
-      entry->stopped = true;
-      needsCompact_ = true;
-    }
-  }
-  if (running_ == nullptr) Compact();
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  for (Entry* entry : it->second) MarkStopped(*entry);
+  byOwner_.erase(it);
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
@@ -92,8 +89,9 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 std::size_t RoutineScheduler::Count(const Component* owner) const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [owner](const auto& e) { return e->owner == owner && !e->stopped; }));
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return 0;
+  return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [](const Entry* e) { return !e->stopped; }));
 }
 
 std::size_t RoutineScheduler::Count() const {
@@ -146,9 +144,21 @@ void RoutineScheduler::Compact() {
   // Destroying a coroutine frame runs destructors of its locals, which may stop other
   // routines; move the dead entries out first so that re-entry sees a consistent list.
   std::vector<std::unique_ptr<Entry>> dead;
-  auto alive = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
-  std::move(alive, entries_.end(), std::back_inserter(dead));
-  entries_.erase(alive, entries_.end());
+  std::size_t write = 0;
+  for (auto& entry : entries_) {
+    if (entry->stopped) {
+      dead.push_back(std::move(entry));
+    } else {
+      entries_[write++] = std::move(entry);
+    }
+  }
+  entries_.resize(write);
+  for (const auto& entry : dead) {
+    auto it = byOwner_.find(entry->owner);
+    if (it == byOwner_.end()) continue;
+    std::erase(it->second, entry.get());
+    if (it->second.empty()) byOwner_.erase(it);
+  }
   dead.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -54,10 +55,14 @@ class RoutineScheduler {
 
   bool IsDue(const Entry& entry, RoutinePhase phase) const;
   void Step(Entry& entry);
+  void MarkStopped(Entry& entry);
+  // Frees stopped entries; only while no routine runs, since a running frame cannot be freed.
   void Compact();
 
   const Clock& clock_;
   std::vector<std::unique_ptr<Entry>> entries_;
+  // The live entries of each owner, so stopping an owner's routines does not scan them all.
+  std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;
   RoutineId nextId_ = 1;
   std::int64_t fixedStepsDone_ = 0;
   Entry* running_ = nullptr;

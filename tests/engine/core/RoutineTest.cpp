@@ -164,6 +164,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
 
   EXPECT_EQ(runner->StartRoutine(runner->EveryFrame("again")) != 0, true);
   Destroy(&runner->gameObject());
+  EXPECT_EQ(engine.Routines().Count(runner), 0u);  // stopped at once, not at the end of the frame
   harness.Step(1);
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }

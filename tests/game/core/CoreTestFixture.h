@@ -1,0 +1,277 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/base/UrlOpener.h"
+#include "engine/base/WallClock.h"
+#include "engine/core/Engine.h"
+#include "engine/headless/HeadlessHarness.h"
+#include "engine/physics/Layers.h"
+#include "game/core/CoreContent.h"
+#include "game/core/IAdManager.h"
+#include "game/core/IBackendManager.h"
+#include "game/core/Managers.h"
+#include "game/core/SettingManager.h"
+
+namespace engine {
+inline void PrintTo(const Vec3& v, std::ostream* os) { *os << '(' << v.x << ", " << v.y << ", " << v.z << ')'; }
+}  // namespace engine
+
+namespace game::testing {
+
+// What the backend double reports as owned; the fixture owns it so a test can grant an item
+// while the program runs.
+struct OwnedItems {
+  std::vector<std::string> skins{"Yusung"};
+  std::vector<std::string> weapons{"Kunai"};
+  std::vector<std::string> traps{"Plant"};
+};
+
+// Startup notes "<name>" in the shared list, or "<name> before settings" when the settings
+// manager had not started yet, then reports Started.
+inline void NoteStartup(std::vector<std::string>& startups, const char* name) {
+  Managers* managers = Managers::Instance();
+  const bool settingsReady =
+      managers != nullptr && managers->Setting && managers->Setting->status() == ManagerStatus::Started;
+  startups.push_back(settingsReady ? std::string(name) : std::string(name) + " before settings");
+}
+
+class FakeBackend final : public IBackendManager {
+ public:
+  FakeBackend(const OwnedItems& owned, std::vector<std::string>& startups) : owned_(owned), startups_(startups) {}
+
+  ManagerStatus status() const override { return status_; }
+  void Startup() override {
+    NoteStartup(startups_, "backend");
+    status_ = ManagerStatus::Started;
+  }
+  std::vector<std::string> Characters() const override { return owned_.skins; }
+  std::vector<std::string> Weapons() const override { return owned_.weapons; }
+  std::vector<std::string> Traps() const override { return owned_.traps; }
+
+  // The rest is not used by the core.
+  std::int32_t EXP() const override { return 0; }
+  std::int32_t Gold() const override { return 0; }
+  bool IsLogin() const override { return false; }
+  std::int32_t Level() const override { return 0; }
+  float MyBest() const override { return 0.0f; }
+  bool NoAd() const override { return true; }
+  std::int32_t Rank() const override { return 0; }
+  std::int32_t Silver() const override { return 0; }
+  std::int32_t Stage() const override { return 0; }
+  void SetStage(std::int32_t) override {}
+  bool IsTester() const override { return false; }
+  bool IsBetaVersion() const override { return false; }
+  float WorldBest() const override { return 0.0f; }
+  const std::map<std::string, LeaderboardData>& MyBests() const override { return myBests_; }
+  const std::map<std::string, std::vector<LeaderboardData>>& WorldBests() const override { return worldBests_; }
+  bool IsLoading() const override { return false; }
+  void SetIsLoading(bool) override {}
+  const std::string& UserName() const override { return empty_; }
+  const std::string& Id() const override { return empty_; }
+  void AddFriend(const platform::multiplayer::Player&) override {}
+  void ChangeNickName(const std::string&, std::int32_t, Callback) override {}
+  void IncrementStage(std::int32_t) override {}
+  void ConnectToRoomServer() override {}
+  void CreateUser(const std::string&, Callback) override {}
+  void Login() override {}
+  void PCLogin(const std::string&, Callback) override {}
+  void Logout() override {}
+  void CheckDeviceId(std::function<void(bool)>) override {}
+  void DodgeRankPanalty() override {}
+  void DodgeSilverPenalty() override {}
+  void ExchangeGold(Callback, Callback) override {}
+  void GetStoreItems(const std::string&, StoreCallback, Callback) override {}
+  void PurchaseItem(const std::string&, const StoreItem&, Callback, Callback) override {}
+  void UpdateGold(std::int32_t, Callback, Callback) override {}
+  void UpdateSilver(std::int32_t, Callback, Callback) override {}
+  void ReceiveItem(const std::string&, Callback) override {}
+  void GetMyRankLeaderboard(LeaderboardCallback) override {}
+  void GetMyBest(std::int32_t) override {}
+  void GetWorldBests(std::int32_t) override {}
+  void GetStatistics(Callback, Callback) override {}
+  void GetTotalRankLeaderboard(std::int32_t, LeaderboardCallback) override {}
+  void MoreScores(const std::string&, std::int32_t, LeaderboardCallback) override {}
+  void GetClearPlayers(const std::string&, std::function<void(std::int32_t)>, Callback) override {}
+  void ReportScore(std::int32_t, float) override {}
+  void UpdateEXP(std::int32_t) override {}
+  void UpdateRank(std::int32_t, Callback, Callback) override {}
+  void GetWorldMultiRank(LeaderboardCallback, Callback) override {}
+  void GetMyMultiRank(LeaderboardCallback, Callback) override {}
+
+ private:
+  const OwnedItems& owned_;
+  std::vector<std::string>& startups_;
+  ManagerStatus status_ = ManagerStatus::Shutdown;
+  std::map<std::string, LeaderboardData> myBests_;
+  std::map<std::string, std::vector<LeaderboardData>> worldBests_;
+  std::string empty_;
+};
+
+class FakeAd final : public IAdManager {
+ public:
+  explicit FakeAd(std::vector<std::string>& startups) : startups_(startups) {}
+  ManagerStatus status() const override { return status_; }
+  void Startup() override {
+    NoteStartup(startups_, "ad");
+    status_ = ManagerStatus::Started;
+  }
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void ShowInterstitial() override {}
+  void ShowReward() override {}
+
+ private:
+  std::vector<std::string>& startups_;
+  ManagerStatus status_ = ManagerStatus::Shutdown;
+};
+
+struct LogLine {
+  std::int64_t frame;  // engine frame in which the line was written; -1 with no engine
+  engine::LogLevel level;
+  std::string text;
+};
+
+// A local calendar time (DST decided by the C library).
+inline std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute,
+                                                       int second = 0) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+// Year, month (1-12) and day of a time point in local time.
+inline std::tuple<int, int, int> LocalDay(std::chrono::system_clock::time_point when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// A program run on a settings file of its own, with a log capture that notes the engine
+// frame of each line, and the backend/advertising doubles behind the service factories.
+// Process-wide state the core touches (layers, factories, wall clock, URL launcher) is put
+// back after each test.
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game-core-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    settingsFile = dir / "settings.json";
+    engine::Layers::Reset();
+    sink_.emplace([this](const engine::LogRecord& record) {
+      const engine::Engine* running = engine::Engine::CurrentOrNull();
+      log.push_back({running != nullptr ? running->GetClock().frameCount : -1, record.level, record.text});
+    });
+  }
+
+  void TearDown() override {
+    harness_.reset();
+    sink_.reset();
+    Managers::SetServiceFactories({});
+    engine::WallClock::SetForTesting(std::nullopt);
+    engine::SetUrlLauncherForTesting({});
+    engine::Layers::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  // A fresh engine on the fixture's settings file with the core installed; no scene yet.
+  engine::Engine& Boot() {
+    harness_.reset();
+    harness_ = std::make_unique<engine::HeadlessHarness>(engine::HeadlessHarness::Options{.settingsFile = settingsFile});
+    InstallCore(harness_->GetEngine());
+    return harness_->GetEngine();
+  }
+
+  // Starts the program: boots and enters MainScene (frame 0), whose bootstrap starts the services.
+  void Launch(bool withServices = true) {
+    if (withServices) {
+      Managers::SetServiceFactories({
+          [this] {
+            ++backendsMade;
+            return std::make_unique<FakeBackend>(owned, startups);
+          },
+          [this] {
+            ++adsMade;
+            return std::make_unique<FakeAd>(startups);
+          },
+      });
+    } else {
+      Managers::SetServiceFactories({});
+    }
+    ASSERT_TRUE(Boot().LoadSceneNow("MainScene"));
+  }
+
+  engine::HeadlessHarness& H() { return *harness_; }
+  engine::Engine& E() { return harness_->GetEngine(); }
+  static Managers& M() {
+    Managers* managers = Managers::Instance();
+    if (managers == nullptr) throw std::logic_error("no bootstrap is running");
+    return *managers;
+  }
+  static SettingManager& S() {
+    if (!M().Setting) throw std::logic_error("the bootstrap has no settings manager");
+    return *M().Setting;
+  }
+
+  // Frames in which a line with exactly this text (and level, when given) was written.
+  std::vector<std::int64_t> FramesOf(std::string_view text, std::optional<engine::LogLevel> level = {}) const {
+    std::vector<std::int64_t> frames;
+    for (const LogLine& line : log) {
+      if (line.text == text && (!level || line.level == *level)) frames.push_back(line.frame);
+    }
+    return frames;
+  }
+  std::vector<std::string> LinesStartingWith(std::string_view prefix) const {
+    std::vector<std::string> lines;
+    for (const LogLine& line : log) {
+      if (line.text.starts_with(prefix)) lines.push_back(line.text);
+    }
+    return lines;
+  }
+  std::size_t ErrorCount() const {
+    std::size_t count = 0;
+    for (const LogLine& line : log) count += line.level == engine::LogLevel::Error ? 1 : 0;
+    return count;
+  }
+
+  std::filesystem::path dir;
+  std::filesystem::path settingsFile;
+  OwnedItems owned;
+  int backendsMade = 0;
+  int adsMade = 0;
+  std::vector<std::string> startups;
+  std::vector<LogLine> log;
+
+ private:
+  std::unique_ptr<engine::HeadlessHarness> harness_;
+  std::optional<engine::ScopedLogSink> sink_;
+};
+
+}  // namespace game::testing
