@@ -18,9 +18,9 @@ namespace engine {
 class GameObject;
 
 // A field value as templates and scenes give it. Enumerations travel as int.
-using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, std::vector<std::string>>;
+using FieldValue = std::variant<bool, int, float, std::string, Vec2, Vec3, std::vector<std::string>, std::vector<Vec2>>;
 
-enum class FieldType { Bool, Int, Float, String, Vec2, Vec3, StringList };
+enum class FieldType { Bool, Int, Float, String, Vec2, Vec3, StringList, Vec2List };
 
 std::string_view FieldTypeName(FieldType type);
 
@@ -37,8 +37,10 @@ class FieldList {
  public:
   explicit FieldList(std::vector<FieldInfo>& fields) : fields_(fields) {}
 
-  template <class M>
-  FieldList& Add(std::string name, M T::*member) {
+  // `member` may belong to T or to one of its bases.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  FieldList& Add(std::string name, M C::*member) {
     using Stored = std::conditional_t<std::is_enum_v<M>, int, M>;
     FieldInfo info{std::move(name), TypeOf<Stored>(), nullptr, nullptr};
     info.set = [member](Component& c, const FieldValue& v) { static_cast<T&>(c).*member = static_cast<M>(std::get<Stored>(v)); };
@@ -57,6 +59,7 @@ class FieldList {
     else if constexpr (std::is_same_v<S, Vec2>) return FieldType::Vec2;
     else if constexpr (std::is_same_v<S, Vec3>) return FieldType::Vec3;
     else if constexpr (std::is_same_v<S, std::vector<std::string>>) return FieldType::StringList;
+    else if constexpr (std::is_same_v<S, std::vector<Vec2>>) return FieldType::Vec2List;
     else static_assert(sizeof(S) == 0, "unsupported field type");
   }
 

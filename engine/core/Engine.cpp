@@ -9,6 +9,13 @@ namespace engine {
 namespace {
 Engine* currentEngine = nullptr;
 
+// Engines alive in this process, oldest first; when the current one goes, the newest
+// remaining one becomes current.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+
 // Objects created by Start create more objects whose Start must also run before Update; a
 // chain longer than this is a bug in the game, not something to loop on forever.
 constexpr int MAX_START_ROUNDS = 64;
@@ -22,7 +29,8 @@ namespace detail {
 WaitClock CurrentWaitClock() { return Engine::Current().Routines().WaitClockNow(); }
 }  // namespace detail
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(currentEngine) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  LiveEngines().push_back(this);
   currentEngine = this;
 }
 
@@ -41,7 +49,8 @@ Engine::~Engine() {
     }
     DestroyNow(root != nullptr ? root : objects_.back().get());
   }
-  currentEngine = outer == this ? previous_ : outer;
+  std::erase(LiveEngines(), this);
+  currentEngine = outer != this ? outer : (LiveEngines().empty() ? nullptr : LiveEngines().back());
 }
 
 Engine& Engine::Current() { return *currentEngine; }

@@ -91,6 +91,22 @@ class Engine {
 
   void AddModule(EngineModule* module);
   void RemoveModule(EngineModule* module);
+  // The engine's own module of type T, created (and added) on first use; it lives until the
+  // engine is gone, after every object.
+  template <class T>
+  T& OwnedModule() {
+    if (T* existing = GetSingleton<T>()) return *existing;
+    auto created = std::make_unique<T>(*this);
+    T* module = created.get();
+    ownedModules_.push_back(std::move(created));
+    SetSingleton<T>(module);
+    AddModule(module);
+    return *module;
+  }
+  template <class T>
+  T* FindOwnedModule() const {
+    return GetSingleton<T>();
+  }
 
   // Queues work for the main thread; safe from any thread. Runs at the start of a frame.
   void Post(std::function<void()> work);
@@ -132,7 +148,6 @@ class Engine {
   void DrainPosted();
 
   EngineOptions options_;
-  Engine* previous_ = nullptr;
   Clock clock_;
   InputState input_;
   RoutineScheduler routines_{clock_};
@@ -141,6 +156,7 @@ class Engine {
   ResourceCache resources_;
   std::unique_ptr<SettingsStore> settings_;
   std::vector<EngineModule*> modules_;
+  std::vector<std::unique_ptr<EngineModule>> ownedModules_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updates_;

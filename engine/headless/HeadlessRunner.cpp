@@ -12,6 +12,11 @@ nlohmann::json ToJson(const FieldValue& value) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, Vec2>) return {v.x, v.y};
         else if constexpr (std::is_same_v<T, Vec3>) return {v.x, v.y, v.z};
+        else if constexpr (std::is_same_v<T, std::vector<Vec2>>) {
+          nlohmann::json points = nlohmann::json::array();
+          for (const Vec2& p : v) points.push_back({p.x, p.y});
+          return points;
+        }
         else return v;
       },
       value);

@@ -54,7 +54,7 @@ void Managers::InitBackendManager() {
     return;
   }
   Backend = Factories().backend();
-  _managers.push_back(Backend.get());
+  if (Backend) _managers.push_back(Backend.get());
 }
 
 void Managers::InitAdManager() {
@@ -63,7 +63,7 @@ void Managers::InitAdManager() {
     return;
   }
   Ad = Factories().ad();
-  _managers.push_back(Ad.get());
+  if (Ad) _managers.push_back(Ad.get());
 }
 
 engine::Routine Managers::StartupManagers() {

@@ -100,7 +100,10 @@ void SettingManager::PlayMusic(std::optional<MusicSort> sort) {
   if (!MusicOn()) return;
   if (sort == currentMusic) return;
   currentMusic = sort;
-  if (!sort) return;
+  if (!sort) {  // no track: nothing may go on playing unnoticed
+    if (Music) Music->Stop();
+    return;
+  }
   Managers* managers = Managers::Instance();
   const auto index = static_cast<std::size_t>(*sort);
   if (managers == nullptr || index >= managers->BGM.size() || !Music) {

@@ -49,6 +49,22 @@ TEST_F(BootstrapTest, StartsSettingsBackendAndAdsInOrderAndReportsProgressThenCo
   EXPECT_THAT(LinesStartingWith("Progress: "), ElementsAre("Progress: 3/3"));
 }
 
+TEST_F(BootstrapTest, ProgressIsReportedOnlyWhenAnotherServiceHasStarted) {
+  backendStartsLater = true;
+  Launch();
+  ASSERT_EQ(M().Backend->status(), ManagerStatus::Initializing);
+  H().Step(4);
+  EXPECT_THAT(LinesStartingWith("Progress: "), ElementsAre("Progress: 2/3"));
+  EXPECT_THAT(FramesOf("Progress: 2/3", kDebug), ElementsAre(1));
+  EXPECT_THAT(FramesOf("All managers started up"), IsEmpty());
+
+  static_cast<FakeBackend&>(*M().Backend).FinishStartup();
+  H().Step(4);  // frames 5 to 8
+  EXPECT_THAT(LinesStartingWith("Progress: "), ElementsAre("Progress: 2/3", "Progress: 3/3"));
+  EXPECT_THAT(FramesOf("Progress: 3/3", kDebug), ElementsAre(5));
+  EXPECT_THAT(FramesOf("All managers started up", kDebug), ElementsAre(6));
+}
+
 TEST_F(BootstrapTest, WithoutFactoriesOnlyTheSettingsManagerIsStarted) {
   Launch(/*withServices=*/false);
   EXPECT_EQ(M().Backend, nullptr);

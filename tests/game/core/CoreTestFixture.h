@@ -56,13 +56,16 @@ inline void NoteStartup(std::vector<std::string>& startups, const char* name) {
 
 class FakeBackend final : public IBackendManager {
  public:
-  FakeBackend(const OwnedItems& owned, std::vector<std::string>& startups) : owned_(owned), startups_(startups) {}
+  FakeBackend(const OwnedItems& owned, std::vector<std::string>& startups, bool startsLater)
+      : owned_(owned), startups_(startups), startsLater_(startsLater) {}
 
   ManagerStatus status() const override { return status_; }
+  // Started at once, or left Initializing until FinishStartup when it starts later.
   void Startup() override {
     NoteStartup(startups_, "backend");
-    status_ = ManagerStatus::Started;
+    status_ = startsLater_ ? ManagerStatus::Initializing : ManagerStatus::Started;
   }
+  void FinishStartup() { status_ = ManagerStatus::Started; }
   std::vector<std::string> Characters() const override { return owned_.skins; }
   std::vector<std::string> Weapons() const override { return owned_.weapons; }
   std::vector<std::string> Traps() const override { return owned_.traps; }
@@ -120,6 +123,7 @@ class FakeBackend final : public IBackendManager {
  private:
   const OwnedItems& owned_;
   std::vector<std::string>& startups_;
+  bool startsLater_;
   ManagerStatus status_ = ManagerStatus::Shutdown;
   std::map<std::string, LeaderboardData> myBests_;
   std::map<std::string, std::vector<LeaderboardData>> worldBests_;
@@ -215,7 +219,7 @@ class CoreTest : public ::testing::Test {
       Managers::SetServiceFactories({
           [this] {
             ++backendsMade;
-            return std::make_unique<FakeBackend>(owned, startups);
+            return std::make_unique<FakeBackend>(owned, startups, backendStartsLater);
           },
           [this] {
             ++adsMade;
@@ -264,6 +268,7 @@ class CoreTest : public ::testing::Test {
   std::filesystem::path dir;
   std::filesystem::path settingsFile;
   OwnedItems owned;
+  bool backendStartsLater = false;
   int backendsMade = 0;
   int adsMade = 0;
   std::vector<std::string> startups;

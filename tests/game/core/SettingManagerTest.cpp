@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/settings/SettingsStore.h"
 #include "tests/game/core/CoreTestFixture.h"
@@ -66,50 +67,56 @@ TEST_F(SettingManagerTest, ANewDeviceStartsWithTheDefaults) {
   ExpectNewDeviceSettings(S());
 }
 
-TEST_F(SettingManagerTest, EveryValueSurvivesARestart) {
-  engine::WallClock::SetForTesting(LocalTime(2024, 3, 15, 9, 0));
+// Each value is written alone and the program then ends without any further write, so a
+// setter that leaves its value unsaved shows up here.
+TEST_F(SettingManagerTest, EachValueSurvivesARestartOnItsOwn) {
+  struct Persisted {
+    std::string what;
+    std::function<void(SettingManager&)> write;
+    std::function<void(const SettingManager&)> check;
+  };
+  std::vector<Persisted> cases = {
+      {"music", [](SettingManager& s) { s.SetMusicOn(false); },
+       [](const SettingManager& s) { EXPECT_FALSE(s.MusicOn()); }},
+      {"sound", [](SettingManager& s) { s.SetSoundOn(false); },
+       [](const SettingManager& s) { EXPECT_FALSE(s.SoundOn()); }},
+      {"joystick", [](SettingManager& s) { s.SetJoyStick(false); },
+       [](const SettingManager& s) { EXPECT_FALSE(s.JoyStick()); }},
+      {"alpha", [](SettingManager& s) { s.SetAlpha(0.35f); },
+       [](const SettingManager& s) { EXPECT_EQ(s.Alpha(), 0.35f); }},
+      {"skin", [](SettingManager& s) { s.SetSkin("Mina"); },
+       [](const SettingManager& s) { EXPECT_EQ(s.Skin(), "Mina"); }},
+      {"weapon", [](SettingManager& s) { s.SetWeapon("Sword"); },
+       [](const SettingManager& s) { EXPECT_EQ(s.Weapon(), "Sword"); }},
+      {"charm", [](SettingManager& s) { s.SetChakra("Dash"); },
+       [](const SettingManager& s) { EXPECT_EQ(s.Chakra(), "Dash"); }},
+      {"trap", [](SettingManager& s) { s.SetTrap("Bomb"); },
+       [](const SettingManager& s) { EXPECT_EQ(s.Trap(), "Bomb"); }},
+      {"tutorial", [](SettingManager& s) { s.SetIsTutorial(true); },
+       [](const SettingManager& s) { EXPECT_TRUE(s.IsTutorial()); }},
+      {"reward", [](SettingManager& s) { s.SetReward(3); },
+       [](const SettingManager& s) { EXPECT_EQ(s.Reward(), 3); }},
+  };
+  for (const Control& c : kControls) {
+    cases.push_back({std::string(c.name) + " position", [c](SettingManager& s) { (s.*c.setPosition)({12.25f, -40.5f}); },
+                     [c](const SettingManager& s) { EXPECT_EQ((s.*c.position)(), Vec3(12.25f, -40.5f)); }});
+    cases.push_back({std::string(c.name) + " size", [c](SettingManager& s) { (s.*c.setSize)(111.5f); },
+                     [c](const SettingManager& s) { EXPECT_EQ((s.*c.size)(), 111.5f); }});
+  }
+
   owned.skins.push_back("Mina");
   owned.weapons.push_back("Sword");
   owned.traps.push_back("Bomb");
-  Launch();
-  SettingManager& s = S();
-  s.SetMusicOn(false);
-  s.SetSoundOn(false);
-  s.SetJoyStick(false);
-  float n = 0.0f;  // makes each control's values its own
-  for (const Control& c : kControls) {
-    (s.*c.setPosition)({12.25f + n, -40.5f - n, 0.0f});
-    (s.*c.setSize)(111.5f + n);
-    n += 1.0f;
+  for (const Persisted& p : cases) {
+    SCOPED_TRACE(p.what);
+    std::filesystem::remove(settingsFile);
+    engine::WallClock::SetForTesting(LocalTime(2024, 3, 15, 9, 0));
+    Launch();
+    p.write(S());
+    engine::WallClock::SetForTesting(LocalTime(2024, 3, 15, 18, 0));
+    Launch();
+    p.check(S());
   }
-  s.SetAlpha(0.35f);
-  s.SetSkin("Mina");
-  s.SetWeapon("Sword");
-  s.SetChakra("Dash");
-  s.SetTrap("Bomb");
-  s.SetIsTutorial(true);
-  s.SetReward(3);
-
-  engine::WallClock::SetForTesting(LocalTime(2024, 3, 15, 18, 0));
-  Launch();
-  const SettingManager& t = S();
-  EXPECT_FALSE(t.MusicOn());
-  EXPECT_FALSE(t.SoundOn());
-  EXPECT_FALSE(t.JoyStick());
-  n = 0.0f;
-  for (const Control& c : kControls) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ((t.*c.position)(), Vec3(12.25f + n, -40.5f - n, 0.0f));
-    EXPECT_EQ((t.*c.size)(), 111.5f + n);
-    n += 1.0f;
-  }
-  EXPECT_EQ(t.Alpha(), 0.35f);
-  EXPECT_EQ(t.Skin(), "Mina");
-  EXPECT_EQ(t.Weapon(), "Sword");
-  EXPECT_EQ(t.Chakra(), "Dash");
-  EXPECT_EQ(t.Trap(), "Bomb");
-  EXPECT_TRUE(t.IsTutorial());
-  EXPECT_EQ(t.Reward(), 3);
 }
 
 TEST_F(SettingManagerTest, ADamagedSettingsFileGivesTheDefaults) {

@@ -58,6 +58,21 @@ TEST_F(SoundRulesTest, TheCurrentTrackIsNotRestartedButAnotherOneStarts) {
   EXPECT_TRUE(S().Music->IsPlaying());
 }
 
+// PlayMusic(nullopt) must not leave a track sounding that currentMusic no longer names:
+// asking for that same track again would then start it a second time over itself.
+TEST_F(SoundRulesTest, NoTrackLeavesNoForgottenTrackPlaying) {
+  S().PlayMusic(MusicSort::Main);
+  S().PlayMusic(std::nullopt);
+  EXPECT_EQ(S().currentMusic.has_value(), S().Music->IsPlaying())
+      << "currentMusic is empty while a track still plays";
+
+  if (S().Music->IsPlaying()) {
+    H().Audio().ClearRecords();
+    S().PlayMusic(MusicSort::Main);
+    EXPECT_THAT(Records(), IsEmpty()) << "Main was restarted while it was playing";
+  }
+}
+
 TEST_F(SoundRulesTest, MusicOffStopsItAndPlaysNothingUntilSwitchedBackOnToMain) {
   S().PlayMusic(MusicSort::Peace);
   H().Audio().ClearRecords();
