@@ -6,6 +6,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "game/core/GameLayers.h"
 #include "game/core/Managers.h"
 #include "game/core/Map.h"
@@ -44,6 +45,7 @@ void InstallCore(engine::Engine& engine) {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   engine::AudioSource::Register(registry);
   engine::Camera::Register(registry);
+  engine::RegisterPhysicsComponents(registry);
   Map::Register(registry);
   registry.Register<Managers>("Managers");
   GameLayers::Install();
