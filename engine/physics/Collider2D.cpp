@@ -182,6 +182,33 @@ Vec2 Collider2D::ClosestPoint(Vec2 worldPoint) const {
   return best;
 }
 
+std::vector<float> Collider2D::ShapeKey() const {
+  std::vector<float> key{isTrigger ? 1.0f : 0.0f, offset.x, offset.y, friction, bounciness};
+  AppendShapeKey(key);
+  return key;
+}
+
+void BoxCollider2D::AppendShapeKey(std::vector<float>& key) const {
+  key.push_back(size.x);
+  key.push_back(size.y);
+}
+
+void CircleCollider2D::AppendShapeKey(std::vector<float>& key) const { key.push_back(radius); }
+
+void PolygonCollider2D::AppendShapeKey(std::vector<float>& key) const {
+  for (const Vec2& p : points) {
+    key.push_back(p.x);
+    key.push_back(p.y);
+  }
+}
+
+void EdgeCollider2D::AppendShapeKey(std::vector<float>& key) const {
+  for (const Vec2& p : points) {
+    key.push_back(p.x);
+    key.push_back(p.y);
+  }
+}
+
 bool Collider2D::IsTouching(const Collider2D& other) const { return World().IsTouching(*this, other); }
 
 bool Collider2D::IsTouchingLayers(std::uint32_t layerMask) const { return World().IsTouchingLayers(*this, layerMask); }

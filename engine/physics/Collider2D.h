@@ -41,8 +41,8 @@ class Collider2D : public Component {
   bool IsTouching(const Collider2D& other) const;
   bool IsTouchingLayers(std::uint32_t layerMask = ALL_LAYERS) const;
 
-  // Called after a shape field changed at run time; the fixtures are rebuilt before the next
-  // step and before queries.
+  // Fields may be written directly at any time: the world compares them with what the
+  // fixtures were built from before each step and each query, and rebuilds on a change.
   void MarkShapeDirty() { shapeDirty_ = true; }
 
   const std::vector<b2Fixture*>& Fixtures() const { return fixtures_; }
@@ -56,6 +56,8 @@ class Collider2D : public Component {
   // `toBody`, the object-to-body transform).
   struct ShapeBuildContext;
   virtual void BuildShapes(const ShapeBuildContext& context, std::vector<std::unique_ptr<b2Shape>>& out) const = 0;
+  // Appends the subclass's shape fields, so a change to any of them is noticed.
+  virtual void AppendShapeKey(std::vector<float>& key) const = 0;
   template <class Fields>
   static void RegisterCommonFields(Fields& fields) {
     fields.Add("isTrigger", &Collider2D::isTrigger)
@@ -67,6 +69,8 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld;
   PhysicsWorld& World() const;
+  // Every field the fixtures depend on, in one list.
+  std::vector<float> ShapeKey() const;
 
   Rigidbody2D* attached_ = nullptr;
   b2Body* ownStaticBody_ = nullptr;
@@ -76,6 +80,7 @@ class Collider2D : public Component {
   // The placement the fixtures were built for: relative to the body, or (on an own static
   // body) the object's lossy scale, whose change needs a rebuild while moves do not.
   float builtPlacement_[6] = {};
+  std::vector<float> builtKey_;  // the fields the fixtures were built from
   Vec2 builtScale_;
   std::uint64_t order_ = 0;
 };
@@ -96,6 +101,7 @@ class BoxCollider2D : public Collider2D {
 
  protected:
   void BuildShapes(const ShapeBuildContext& context, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -106,6 +112,7 @@ class CircleCollider2D : public Collider2D {
 
  protected:
   void BuildShapes(const ShapeBuildContext& context, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 // A closed polygon, convex or not (split into convex pieces of at most 8 vertices).
@@ -117,6 +124,7 @@ class PolygonCollider2D : public Collider2D {
 
  protected:
   void BuildShapes(const ShapeBuildContext& context, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 // An open line of segments (a floor, a one-way outline); two points at least.
@@ -128,6 +136,7 @@ class EdgeCollider2D : public Collider2D {
 
  protected:
   void BuildShapes(const ShapeBuildContext& context, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void AppendShapeKey(std::vector<float>& key) const override;
 };
 
 }  // namespace engine

@@ -27,7 +27,10 @@ void RegisterJointFields(Fields& fields) {
 }
 }  // namespace
 
-void Joint2D::OnEnable() { PhysicsWorld::Of(GetEngine()).AddJoint(*this); }
+void Joint2D::OnEnable() {
+  broken_ = false;
+  PhysicsWorld::Of(GetEngine()).AddJoint(*this);
+}
 void Joint2D::OnDisable() { PhysicsWorld::Of(GetEngine()).RemoveJoint(*this); }
 
 b2Joint* FixedJoint2D::Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor, Vec2) {
@@ -39,12 +42,14 @@ b2Joint* FixedJoint2D::Create(b2World& world, b2Body* self, b2Body* other, Vec2 
 
 b2Joint* HingeJoint2D::Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor,
                               Vec2 worldConnectedAnchor) {
+  // This body is Box2D's body B, so the joint angle, the motor speed and the limits measure
+  // how this body turns (counter-clockwise positive) relative to the connected one.
   b2RevoluteJointDef def;
-  def.bodyA = self;
-  def.bodyB = other;
-  def.localAnchorA = self->GetLocalPoint(ToB2(worldAnchor));
-  def.localAnchorB = other->GetLocalPoint(ToB2(worldConnectedAnchor));
-  def.referenceAngle = other->GetAngle() - self->GetAngle();
+  def.bodyA = other;
+  def.bodyB = self;
+  def.localAnchorA = other->GetLocalPoint(ToB2(worldConnectedAnchor));
+  def.localAnchorB = self->GetLocalPoint(ToB2(worldAnchor));
+  def.referenceAngle = self->GetAngle() - other->GetAngle();
   def.collideConnected = enableCollision;
   def.enableMotor = useMotor;
   def.motorSpeed = motorSpeed * DEG_TO_RAD;
@@ -63,7 +68,7 @@ void HingeJoint2D::SetMotor(bool enabled, float speedDegreesPerSecond, float max
     joint->EnableMotor(enabled);
     joint->SetMotorSpeed(speedDegreesPerSecond * DEG_TO_RAD);
     joint->SetMaxMotorTorque(maxTorque);
-    joint->GetBodyA()->SetAwake(true);
+    joint->GetBodyB()->SetAwake(true);
   }
 }
 
@@ -77,16 +82,14 @@ void HingeJoint2D::SetLimits(bool enabled, float lowerDegrees, float upperDegree
   }
 }
 
-// The angle of the connected body relative to this one, as Box2D measures it from bodyA to
-// bodyB, negated so a positive angle turns this body counter-clockwise about the pin.
 float HingeJoint2D::JointAngle() const {
   const auto* joint = static_cast<const b2RevoluteJoint*>(NativeJoint());
-  return joint != nullptr ? -joint->GetJointAngle() * RAD_TO_DEG : 0.0f;
+  return joint != nullptr ? joint->GetJointAngle() * RAD_TO_DEG : 0.0f;
 }
 
 float HingeJoint2D::JointSpeed() const {
   const auto* joint = static_cast<const b2RevoluteJoint*>(NativeJoint());
-  return joint != nullptr ? -joint->GetJointSpeed() * RAD_TO_DEG : 0.0f;
+  return joint != nullptr ? joint->GetJointSpeed() * RAD_TO_DEG : 0.0f;
 }
 
 b2Joint* DistanceJoint2D::Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor,

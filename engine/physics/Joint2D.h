@@ -40,6 +40,7 @@ class Joint2D : public Component {
  private:
   friend class PhysicsWorld;
   b2Joint* joint_ = nullptr;
+  bool broken_ = false;  // a body it joined was removed
 };
 
 // Holds the two bodies rigidly together (a weld).
@@ -75,6 +76,8 @@ class HingeJoint2D : public Joint2D {
 // Keeps the anchors `distance` apart, or at most that far with maxDistanceOnly (a rope).
 class DistanceJoint2D : public Joint2D {
  public:
+  // The connected anchor is the connected body's origin (or a world point) unless set.
+  DistanceJoint2D() { autoConfigureConnectedAnchor = false; }
   float distance = 1.0f;  // world units
   bool autoConfigureDistance = true;
   bool maxDistanceOnly = false;

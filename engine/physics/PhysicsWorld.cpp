@@ -177,6 +177,13 @@ void PhysicsWorld::AttachCollider(Collider2D& collider) {
 void PhysicsWorld::DetachCollider(Collider2D& collider) {
   b2Body* holder = collider.attached_ != nullptr ? collider.attached_->body_ : collider.ownStaticBody_;
   if (holder != nullptr) {
+    // Whatever rested on this shape must notice that it is gone, even if it was asleep.
+    for (b2ContactEdge* edge = holder->GetContactList(); edge != nullptr; edge = edge->next) {
+      const b2Contact* contact = edge->contact;
+      if (ColliderOf(contact->GetFixtureA()) == &collider || ColliderOf(contact->GetFixtureB()) == &collider) {
+        edge->other->SetAwake(true);
+      }
+    }
     for (b2Fixture* fixture : collider.fixtures_) holder->DestroyFixture(fixture);
   }
   collider.fixtures_.clear();
@@ -219,6 +226,7 @@ void PhysicsWorld::RebuildFixtures(Collider2D& collider) {
   }
   collider.builtScale_ = scale;
   collider.builtLayer_ = collider.gameObject().Layer();
+  collider.builtKey_ = collider.ShapeKey();
   collider.shapeDirty_ = false;
 }
 
@@ -232,19 +240,19 @@ void PhysicsWorld::RemoveJoint(Joint2D& joint) {
 
 void PhysicsWorld::OnJointGoodbye(b2Joint* native) {
   for (Joint2D* joint : joints_) {
-    if (joint->joint_ == native) joint->joint_ = nullptr;
+    if (joint->joint_ != native) continue;
+    joint->joint_ = nullptr;
+    joint->broken_ = true;  // made again only when the game enables it again
   }
 }
 
 void PhysicsWorld::CreatePendingJoints() {
   for (Joint2D* joint : joints_) {
-    if (joint->joint_ != nullptr) continue;
+    if (joint->joint_ != nullptr || joint->broken_) continue;
     auto* self = joint->GetComponent<Rigidbody2D>();
     if (self == nullptr || self->body_ == nullptr) continue;
     Rigidbody2D* other = joint->connectedBody.Get();
     if (other != nullptr && other->body_ == nullptr) continue;
-    // A joint whose connected body went away stays broken until the game connects it again.
-    if (other == nullptr && joint->connectedBody != nullptr) continue;
     const Vec2 worldAnchor = self->transform().TransformPoint(joint->anchor);
     Vec2 worldConnected;
     if (joint->autoConfigureConnectedAnchor) {
@@ -282,7 +290,7 @@ void PhysicsWorld::Sync() {
   }
   for (Collider2D* collider : colliders_) {
     const Transform& transform = collider->transform();
-    bool rebuild = collider->shapeDirty_;
+    bool rebuild = collider->shapeDirty_ || collider->ShapeKey() != collider->builtKey_;
     if (collider->attached_ != nullptr) {
       const Affine2D relative = RigidPlacement(collider->attached_->transform()).Inverse() * transform.LocalToWorld();
       if (!SamePlacement(collider->builtPlacement_, relative)) rebuild = true;
@@ -460,6 +468,9 @@ void PhysicsWorld::Deliver(const Pair& pair, int phase) {
   Collider2D* a = pair.a.Get();
   Collider2D* b = pair.b.Get();
   if (a == nullptr || b == nullptr) return;
+  // A destroyed object is out of the game at once: it touches nothing any more, and its
+  // Exit comes when it is removed at the end of the frame.
+  if (phase != EXIT && (a->gameObject().IsDestroying() || b->gameObject().IsDestroying())) return;
   // The stored normal points from a to b: towards b for b, towards a for a.
   Send(*a, *b, pair.trigger, phase, pair.points, -pair.normal);
   if (pair.b.Get() != nullptr && pair.a.Get() != nullptr) Send(*b, *a, pair.trigger, phase, pair.points, pair.normal);
