@@ -133,6 +133,8 @@ Bounds2D Collider2D::Bounds() const {
   if (fixtures_.empty()) return {};
   if (shapeDirty_) World().Sync();
   b2AABB total;
+  total.lowerBound.SetZero();
+  total.upperBound.SetZero();
   bool first = true;
   for (const b2Fixture* fixture : fixtures_) {
     const b2Shape* shape = fixture->GetShape();

@@ -566,8 +566,13 @@ std::vector<Collider2D*> PhysicsWorld::Collect(const b2Shape& shape, const b2Tra
   QueryShape(shape, where, layerMask, [&](Collider2D* collider) {
     if (std::find(found.begin(), found.end(), collider) == found.end()) found.push_back(collider);
   });
-  std::sort(found.begin(), found.end(), [](const Collider2D* x, const Collider2D* y) { return x->Order() < y->Order(); });
-  if (firstOnly && found.size() > 1) found.resize(1);
+  const auto earlier = [](const Collider2D* x, const Collider2D* y) { return x->Order() < y->Order(); };
+  if (firstOnly && !found.empty()) {
+    Collider2D* first = *std::min_element(found.begin(), found.end(), earlier);
+    found.assign(1, first);
+    return found;
+  }
+  std::sort(found.begin(), found.end(), earlier);
   return found;
 }
 
