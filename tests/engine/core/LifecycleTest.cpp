@@ -9,19 +9,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::For;
-using testing::OneStepFrames;
 using testing::Probe;
 
-class LifecycleTest : public ::testing::Test {
- protected:
-  std::vector<std::string> log;  // outlives the harness, whose shutdown still logs
-  HeadlessHarness harness{OneStepFrames()};
-  Engine& engine = harness.GetEngine();
-
-  Probe* Make(const std::string& name, Transform* parent = nullptr) {
-    return engine.CreateObject(name, parent)->AddComponent<Probe>(&log);
-  }
-};
+using LifecycleTest = testing::ProbeTest;
 
 TEST_F(LifecycleTest, CallbacksRunInEngineOrderOverAnObjectsLife) {
   Probe* probe = Make("a");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +44,18 @@ inline HeadlessHarness::Options OneStepFrames() {
   options.frameTime = 0.02f;
   return options;
 }
+
+// A one-step-per-frame engine whose probes all write into one log.
+class ProbeTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> log;  // outlives the harness, whose shutdown still logs
+  HeadlessHarness harness{OneStepFrames()};
+  Engine& engine = harness.GetEngine();
+
+  Probe* Make(const std::string& name, Transform* parent = nullptr) {
+    return engine.CreateObject(name, parent)->AddComponent<Probe>(&log);
+  }
+};
 
 // The entries of `log` that start with "<name>:".
 inline std::vector<std::string> For(const std::vector<std::string>& log, const std::string& name) {
