@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -17,6 +19,8 @@ const nlohmann::json& EmptyArray() {
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored)) throw ContentError(file.string() + ": does not exist");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string() + ": cannot be opened");
   std::stringstream text;

@@ -3,16 +3,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 // A content file that was refused. The text names the file, the object and the field, e.g.
-// "/assets/Sprites/Kunai.json: sprite 'Kunai': field 'w': must be a positive whole number".
+// "/assets/Sprites/Kunai.json: sprite 'Kunai': field 'w': must be positive".
 class ContentError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
