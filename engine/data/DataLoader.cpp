@@ -27,7 +27,8 @@ bool IsTemplatePath(std::string_view path) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = path.find('/', start);
-    const std::string_view step = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view step =
+        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (step.empty() || step == "." || step == "..") return false;
     if (end == std::string_view::npos) return true;
     start = end + 1;

@@ -58,7 +58,7 @@ class DataLoader final : public EngineModule {
   Engine& engine_;
   DataOptions options_;
   bool installed_ = false;
-  std::vector<std::string> loading_;  // templates being read, outermost first
+  std::vector<std::string> loading_;                              // templates being read, outermost first
   std::map<std::string, std::size_t, std::less<>> objectCounts_;  // per loaded template path
   int refusals_ = 0;  // files refused so far, to tell a reported nested failure from a missing file
 };

@@ -21,12 +21,12 @@ class Transform;
 // message instead of exhausting memory or the stack.
 struct DataLimits {
   static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
-  static constexpr int MAX_JSON_DEPTH = 128;            // arrays and objects inside each other
-  static constexpr int MAX_TREE_DEPTH = 64;             // children (or map group layers) inside each other
-  static constexpr std::size_t MAX_OBJECTS = 100'000;   // objects one file builds, nested templates included
-  static constexpr std::size_t MAX_LIST_ITEMS = 4096;   // items of a list field, points of a shape
-  static constexpr int MAX_TEMPLATE_NESTING = 16;       // templates inside templates
-  static constexpr float MAX_COORDINATE = 1.0e6f;       // world units, positions and sizes
+  static constexpr int MAX_JSON_DEPTH = 128;           // arrays and objects inside each other
+  static constexpr int MAX_TREE_DEPTH = 64;            // children (or map group layers) inside each other
+  static constexpr std::size_t MAX_OBJECTS = 100'000;  // objects one file builds, nested templates included
+  static constexpr std::size_t MAX_LIST_ITEMS = 4096;  // items of a list field, points of a shape
+  static constexpr int MAX_TEMPLATE_NESTING = 16;      // templates inside templates
+  static constexpr float MAX_COORDINATE = 1.0e6f;      // positions and sizes (world units), rotations (degrees)
 };
 
 // One component of an object description: the registered type name and field values already
@@ -45,7 +45,7 @@ struct ObjectData {
   std::optional<std::string> name;
   std::optional<int> layer;
   std::optional<bool> active;
-  std::optional<Vec3> position;  // local, world units
+  std::optional<Vec3> position;   // local, world units
   std::optional<float> rotation;  // local, degrees counter-clockwise
   std::optional<Vec2> scale;
   std::vector<ComponentData> components;
@@ -76,9 +76,9 @@ using TemplateResolver = std::function<NestedTemplate(std::string_view path)>;
 
 // Settings of one parse.
 struct ParseOptions {
-  std::string file;  // named at the start of every message
+  std::string file;                               // named at the start of every message
   const ComponentRegistry* components = nullptr;  // null: ComponentRegistry::Global()
-  TemplateResolver resolveTemplate;  // null: no template is known
+  TemplateResolver resolveTemplate;               // null: no template is known
   // Maps: the root object's name, and the component that takes the map's custom properties
   // when the map does not name one with its "rootComponent" property (empty: none).
   std::string mapName;

@@ -31,9 +31,12 @@ void CheckDepth(std::string_view text, const std::string& file) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') {
@@ -72,7 +75,8 @@ Json ParseJson(std::string_view text, const std::string& file) {
   } catch (const Json::exception& error) {
     // what() reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
     std::string reason = error.what();
-    if (const std::size_t close = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
+    if (const std::size_t close = reason.find("] ");
+        reason.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
       reason.erase(0, close + 2);
     }
     throw DataError{file + ": not valid JSON: " + reason};
@@ -81,15 +85,23 @@ Json ParseJson(std::string_view text, const std::string& file) {
 
 std::string Describe(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -170,12 +182,18 @@ void CheckListSize(const Json& value, const Site& site) {
 
 FieldValue JsonToField(const Json& value, FieldType type, const Site& site) {
   switch (type) {
-    case FieldType::Bool: return ReadBool(value, site);
-    case FieldType::Int: return ReadInt(value, site);
-    case FieldType::Float: return ReadFloat(value, site);
-    case FieldType::String: return ReadString(value, site);
-    case FieldType::Vec2: return ReadVec2(value, site);
-    case FieldType::Vec3: return ReadVec3(value, site);
+    case FieldType::Bool:
+      return ReadBool(value, site);
+    case FieldType::Int:
+      return ReadInt(value, site);
+    case FieldType::Float:
+      return ReadFloat(value, site);
+    case FieldType::String:
+      return ReadString(value, site);
+    case FieldType::Vec2:
+      return ReadVec2(value, site);
+    case FieldType::Vec3:
+      return ReadVec3(value, site);
     case FieldType::StringList: {
       CheckListSize(value, site);
       std::vector<std::string> items;
@@ -206,12 +224,16 @@ std::size_t ResolveNested(const ParseOptions& options, const std::string& path, 
   if (!options.resolveTemplate) site.Fail("unknown template '" + path + "'");
   const NestedTemplate found = options.resolveTemplate(path);
   switch (found.status) {
-    case NestedTemplate::Status::Found: return found.objectCount;
-    case NestedTemplate::Status::Unknown: site.Fail("unknown template '" + path + "'");
-    case NestedTemplate::Status::Recursive: site.Fail("template '" + path + "' would contain itself (" + found.chain + ")");
+    case NestedTemplate::Status::Found:
+      return found.objectCount;
+    case NestedTemplate::Status::Unknown:
+      site.Fail("unknown template '" + path + "'");
+    case NestedTemplate::Status::Recursive:
+      site.Fail("template '" + path + "' would contain itself (" + found.chain + ")");
     case NestedTemplate::Status::TooDeep:
       site.Fail("templates nested more than " + std::to_string(DataLimits::MAX_TEMPLATE_NESTING) + " deep");
-    case NestedTemplate::Status::Reported: throw AlreadyReported{};
+    case NestedTemplate::Status::Reported:
+      throw AlreadyReported{};
   }
   site.Fail("unknown template '" + path + "'");
 }

@@ -3,7 +3,6 @@
 // Helpers shared by the template and map parsers (not part of the library's interface).
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 

@@ -31,21 +31,26 @@ class TemplateParser {
     ObjectData data;
     std::string label = fallbackLabel;
     if (auto it = json.find("template"); it != json.end()) {
-      data.templatePath = data_detail::ReadString(*it, Site(options_.file, "object '" + label + "'", "field 'template'"));
+      data.templatePath =
+          data_detail::ReadString(*it, Site(options_.file, "object '" + label + "'", "field 'template'"));
       label = Join(parentLabel, "(" + data.templatePath + ")");
     }
     if (auto it = json.find("name"); it != json.end()) {
       data.name = data_detail::ReadName(*it, Site(options_.file, "object '" + label + "'", "field 'name'"));
       label = Join(parentLabel, *data.name);
     } else if (data.templatePath.empty()) {
-      Site(options_.file, "object '" + label + "'", "field 'name'").Fail("missing: an object needs a name or a template");
+      Site(options_.file, "object '" + label + "'", "field 'name'")
+          .Fail("missing: an object needs a name or a template");
     }
     const std::string object = "object '" + label + "'";
     data.origin = options_.file + ": " + object;
-    auto site = [&](std::string_view field) { return Site(options_.file, object, "field '" + std::string(field) + "'"); };
+    auto site = [&](std::string_view field) {
+      return Site(options_.file, object, "field '" + std::string(field) + "'");
+    };
 
     std::size_t ownCount = 1;
-    if (!data.templatePath.empty()) ownCount = data_detail::ResolveNested(options_, data.templatePath, site("template"));
+    if (!data.templatePath.empty())
+      ownCount = data_detail::ResolveNested(options_, data.templatePath, site("template"));
     total_ = AddObjects(total_, ownCount, site("template"));
     data.objectCount = ownCount;
 
@@ -65,7 +70,8 @@ class TemplateParser {
       } else if (key == "children") {
         if (!value.is_array()) site("children").Fail("expected an array, got " + Describe(value));
         for (std::size_t i = 0; i < value.size(); ++i) {
-          data.children.push_back(ParseObject(value[i], label, label + "/children[" + std::to_string(i) + "]", depth + 1));
+          data.children.push_back(
+              ParseObject(value[i], label, label + "/children[" + std::to_string(i) + "]", depth + 1));
           data.objectCount += data.children.back().objectCount;
         }
       } else {

@@ -81,20 +81,27 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return parts;
 }
 
-// "x, y" (or "x, y, z" with `count` 3 allowed) as numbers.
+// The start of a text for a message, cut at a character boundary.
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t MAX_BYTES = 60;
+  if (text.size() <= MAX_BYTES) return std::string(text);
+  std::size_t cut = MAX_BYTES;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+// `minCount` to `maxCount` comma-separated numbers; `form` shows the expected text in messages.
 std::vector<float> ParseNumbers(std::string_view text, std::size_t minCount, std::size_t maxCount, const Site& site,
                                 std::string_view form) {
+  auto refuse = [&]() { site.Fail("expected \"" + std::string(form) + "\", got \"" + Excerpt(text) + "\""); };
+  const std::vector<std::string_view> parts = Split(text, ',');
+  if (parts.size() < minCount || parts.size() > maxCount) refuse();
   std::vector<float> numbers;
-  for (std::string_view part : Split(text, ',')) {
+  for (std::string_view part : parts) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
-      site.Fail("expected \"" + std::string(form) + "\", got \"" + std::string(text) + "\"");
-    }
+    if (part.empty() || error != std::errc() || end != part.data() + part.size()) refuse();
     numbers.push_back(data_detail::CheckedFloat(value, site));
-  }
-  if (numbers.size() < minCount || numbers.size() > maxCount) {
-    site.Fail("expected \"" + std::string(form) + "\", got \"" + std::string(text) + "\"");
   }
   return numbers;
 }
@@ -132,7 +139,8 @@ FieldValue PropertyToField(const Property& property, FieldType type, const Site&
     case FieldType::String:
       if (given != "string" && given != "file" && given != "color") wrongType();
       return data_detail::ReadString(value, site);
-    default: break;
+    default:
+      break;
   }
   if (given != "string") wrongType();
   const std::string& text = data_detail::ReadString(value, site);
@@ -164,7 +172,8 @@ FieldValue PropertyToField(const Property& property, FieldType type, const Site&
       }
       return items;
     }
-    default: break;
+    default:
+      break;
   }
   wrongType();
   return {};
@@ -225,8 +234,9 @@ class MapParser {
         if (rootComponentFromMap) {
           mapSite("property 'rootComponent'").Fail("unknown component '" + rootComponent + "'");
         }
-        mapSite("root component").Fail("unknown component '" + rootComponent +
-                                       "' (register it, or name another with the map property rootComponent)");
+        mapSite("root component")
+            .Fail("unknown component '" + rootComponent +
+                  "' (register it, or name another with the map property rootComponent)");
       }
       root.components.push_back({rootComponent, {}});
     }
@@ -274,7 +284,8 @@ class MapParser {
     if (!it->is_array()) site.Fail("expected an array, got " + Describe(*it));
     if (it->size() > DataLimits::MAX_LIST_ITEMS) site.Fail("too many properties");
     for (const Json& entry : *it) {
-      if (!entry.is_object()) site.Fail("expected {\"name\": ..., \"type\": ..., \"value\": ...}, got " + Describe(entry));
+      if (!entry.is_object())
+        site.Fail("expected {\"name\": ..., \"type\": ..., \"value\": ...}, got " + Describe(entry));
       auto name = entry.find("name");
       if (name == entry.end()) site.Fail("a property without a name");
       Property property;
@@ -327,7 +338,8 @@ class MapParser {
   // layer's container sits relative to the root.
   std::optional<ObjectData> ParseLayer(const Json& layer, const std::string& parentPath, Vec2 containerOffset,
                                        int inheritedPhysicsLayer, int depth) {
-    if (!layer.is_object()) Site(options_.file, "map", "field 'layers'").Fail("expected a layer, got " + Describe(layer));
+    if (!layer.is_object())
+      Site(options_.file, "map", "field 'layers'").Fail("expected a layer, got " + Describe(layer));
     std::string name;
     if (auto it = layer.find("name"); it != layer.end()) {
       name = data_detail::ReadString(*it, Site(options_.file, "layer '" + parentPath + "'", "field 'name'"));
@@ -359,8 +371,9 @@ class MapParser {
       physicsLayer = PhysicsLayer(data_detail::ReadString(*property.value, at), at);
     }
 
-    const Vec2 offset = ToWorldVector(NumberOr(layer, "offsetx", 0.0, site("field 'offsetx'")),
-                                      NumberOr(layer, "offsety", 0.0, site("field 'offsety'")), site("field 'offsetx'"));
+    const Vec2 offset =
+        ToWorldVector(NumberOr(layer, "offsetx", 0.0, site("field 'offsetx'")),
+                      NumberOr(layer, "offsety", 0.0, site("field 'offsety'")), site("field 'offsetx'"));
     const Vec2 rootOffset = containerOffset + offset;
     ObjectData data;
     data.name = name;
@@ -442,12 +455,18 @@ class MapParser {
 
   static const char* ShapeName(Shape shape) {
     switch (shape) {
-      case Shape::Rectangle: return "rectangle";
-      case Shape::Ellipse: return "ellipse";
-      case Shape::Polygon: return "polygon";
-      case Shape::Polyline: return "polyline";
-      case Shape::Point: return "point";
-      case Shape::Tile: return "tile";
+      case Shape::Rectangle:
+        return "rectangle";
+      case Shape::Ellipse:
+        return "ellipse";
+      case Shape::Polygon:
+        return "polygon";
+      case Shape::Polyline:
+        return "polyline";
+      case Shape::Point:
+        return "point";
+      case Shape::Tile:
+        return "tile";
     }
     return "object";
   }
@@ -490,9 +509,9 @@ class MapParser {
     if (auto it = object.find("id"); it != object.end()) id = data_detail::ReadInt(*it, layerSite);
     std::string name;
     if (auto it = object.find("name"); it != object.end()) name = data_detail::ReadString(*it, layerSite);
-    const std::string label = (name.empty() ? "object id " + std::to_string(id)
-                                            : "object '" + name + "' (id " + std::to_string(id) + ")") +
-                              " in " + layerLabel;
+    const std::string label =
+        (name.empty() ? "object id " + std::to_string(id) : "object '" + name + "' (id " + std::to_string(id) + ")") +
+        " in " + layerLabel;
     auto site = [&](std::string_view what) { return Site(options_.file, label, what); };
     if (name.find('/') != std::string::npos) site("field 'name'").Fail("a name may not contain '/'");
 
@@ -503,18 +522,22 @@ class MapParser {
       }
     }
     if (object.contains("template")) {
-      site("field 'template'").Fail("Tiled object templates (.tx) are not supported; give the object a class naming a template");
+      site("field 'template'")
+          .Fail("Tiled object templates (.tx) are not supported; give the object a class naming a template");
     }
     Shape shape = Shape::Rectangle;
-    if (object.contains("gid")) shape = Shape::Tile;
+    if (object.contains("gid"))
+      shape = Shape::Tile;
     else if (object.contains("text")) {
       if (className.empty()) {
         Log::Debug(options_.file + ": " + label + " (text) ignored: text objects are editor notes");
         return std::nullopt;
       }
-    } else if (auto it = object.find("point"); it != object.end() && data_detail::ReadBool(*it, site("field 'point'"))) {
+    } else if (auto it = object.find("point");
+               it != object.end() && data_detail::ReadBool(*it, site("field 'point'"))) {
       shape = Shape::Point;
-    } else if (auto e = object.find("ellipse"); e != object.end() && data_detail::ReadBool(*e, site("field 'ellipse'"))) {
+    } else if (auto e = object.find("ellipse");
+               e != object.end() && data_detail::ReadBool(*e, site("field 'ellipse'"))) {
       shape = Shape::Ellipse;
     } else if (object.contains("polygon")) {
       shape = Shape::Polygon;
@@ -530,8 +553,8 @@ class MapParser {
     const double y = NumberOr(object, "y", 0.0, site("field 'y'"));
     const double width = NumberOr(object, "width", 0.0, site("field 'width'"));
     const double height = NumberOr(object, "height", 0.0, site("field 'height'"));
-    const double rotation = data_detail::ReadFloat(object.value("rotation", Json(0.0)), site("field 'rotation'"),
-                                                   DataLimits::MAX_COORDINATE);
+    const double rotation = data_detail::CheckedFloat(NumberOr(object, "rotation", 0.0, site("field 'rotation'")),
+                                                      site("field 'rotation'"), DataLimits::MAX_COORDINATE);
     // Tiled turns objects clockwise (y down) about their (x, y); in the world that is the
     // same turn, counter-clockwise negative.
     const double radians = rotation * std::numbers::pi / 180.0;
@@ -552,8 +575,10 @@ class MapParser {
     placed.label = label;
     ObjectData& data = placed.data;
     // Unnamed: "<shape><id>"; an unnamed template instance keeps its template's name.
-    if (!name.empty()) data.name = name;
-    else if (className.empty()) data.name = ShapeName(shape) + std::to_string(id);
+    if (!name.empty())
+      data.name = name;
+    else if (className.empty())
+      data.name = ShapeName(shape) + std::to_string(id);
     data.position = Vec3(anchor);
     data.rotation = static_cast<float>(-rotation);
     data.origin = options_.file + ": " + label;
@@ -571,9 +596,10 @@ class MapParser {
         case Shape::Rectangle: {
           if (!(width > 0.0 && height > 0.0)) shapeSite.Fail("a rectangle needs a width and a height above 0");
           ColliderType("BoxCollider2D", {"size", "isTrigger"}, shapeSite);
-          data.components.push_back({"BoxCollider2D",
-                                     {{"size", Vec2(data_detail::CheckedFloat(w, shapeSite, DataLimits::MAX_COORDINATE),
-                                                    data_detail::CheckedFloat(h, shapeSite, DataLimits::MAX_COORDINATE))}}});
+          data.components.push_back(
+              {"BoxCollider2D",
+               {{"size", Vec2(data_detail::CheckedFloat(w, shapeSite, DataLimits::MAX_COORDINATE),
+                              data_detail::CheckedFloat(h, shapeSite, DataLimits::MAX_COORDINATE))}}});
           break;
         }
         case Shape::Ellipse: {
@@ -606,7 +632,8 @@ class MapParser {
               {"EdgeCollider2D", {{"points", ReadPoints(object["polyline"], 2, site("field 'polyline'"))}}});
           break;
         case Shape::Point:
-        case Shape::Tile: break;
+        case Shape::Tile:
+          break;
       }
       if (data.name == CAMERA_BOUNDS) {
         if (shape != Shape::Polygon) shapeSite.Fail("CameraBounds must be a polygon (the camera's confining outline)");

@@ -61,8 +61,12 @@ class DataTest : public ::testing::Test {
           .Add("tags", &Tuned::tags)
           .Add("path", &Tuned::path);
     });
-    for (auto [number, name] : {std::pair{8, "TrapInstallable"}, {9, "Trap"}, {10, "Player"}, {12, "Wall"},
-                                {13, "MovingWall"}, {31, "Ignore"}}) {
+    for (auto [number, name] : {std::pair{8, "TrapInstallable"},
+                                {9, "Trap"},
+                                {10, "Player"},
+                                {12, "Wall"},
+                                {13, "MovingWall"},
+                                {31, "Ignore"}}) {
       Layers::SetName(number, name);
     }
   }
@@ -114,9 +118,7 @@ class TempAssets {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }
-  void CopyTestMaps() const {
-    std::filesystem::copy(TEST_MAPS, root_, std::filesystem::copy_options::recursive);
-  }
+  void CopyTestMaps() const { std::filesystem::copy(TEST_MAPS, root_, std::filesystem::copy_options::recursive); }
 
  private:
   std::filesystem::path root_;

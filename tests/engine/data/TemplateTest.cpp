@@ -5,10 +5,10 @@
 namespace engine {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::Child;
 using testing::ChildNames;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using testing::TempAssets;
 using testing::Tuned;
 
@@ -82,7 +82,8 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesWithoutChangingTheTemplate) {
     ]
   })");
   // A variant: a template whose root is another template.
-  assets.Write("Traps/BigSpark.json", R"({"template": "Traps/Spark", "name": "BigSpark", "transform": {"scale": [4, 4]}})");
+  assets.Write("Traps/BigSpark.json",
+               R"({"template": "Traps/Spark", "name": "BigSpark", "transform": {"scale": [4, 4]}})");
 
   GameObject* cluster = engine.Instantiate("Traps/Cluster");
   ASSERT_NE(cluster, nullptr);
@@ -199,7 +200,8 @@ TEST_F(DataSceneTest, BrokenSceneIsRefusedAtRegistrationAndTheCurrentSceneStays)
 
   EXPECT_FALSE(RegisterDataScene(engine, "Broken", "Scenes/Broken.json"));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], HasSubstr("Scenes/Broken.json: object 'Ghost/(Gone)', field 'template': unknown template 'Gone'"));
+  EXPECT_THAT(errors[0],
+              HasSubstr("Scenes/Broken.json: object 'Ghost/(Gone)', field 'template': unknown template 'Gone'"));
   EXPECT_FALSE(engine.Scenes().Contains("Broken"));
   EXPECT_FALSE(RegisterDataScene(engine, "Missing", "Scenes/Missing.json"));
   EXPECT_THAT(errors.back(), HasSubstr("Scenes/Missing.json: cannot be read"));

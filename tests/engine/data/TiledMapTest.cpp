@@ -9,13 +9,13 @@
 namespace engine {
 namespace {
 
+using testing::Child;
+using testing::ChildNames;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using ::testing::Pointwise;
-using testing::Child;
-using testing::ChildNames;
 using testing::MapInfo;
+using ::testing::Pointwise;
 using testing::TEST_MAPS;
 using testing::Tuned;
 
@@ -80,7 +80,8 @@ TEST_F(TiledMapTest, ShapesBecomeCollidersInWorldUnitsWithYUp) {
 
   GameObject* slope = Child(course, "Ground/Slope");
   EXPECT_TRUE(NearlyEqual(slope->transform().Position().XY(), {10, 1}));
-  EXPECT_THAT(slope->GetComponent<PolygonCollider2D>()->points, Pointwise(Near(), {Vec2(0, 0), Vec2(4, 0), Vec2(4, 4)}));
+  EXPECT_THAT(slope->GetComponent<PolygonCollider2D>()->points,
+              Pointwise(Near(), {Vec2(0, 0), Vec2(4, 0), Vec2(4, 4)}));
   // Rising to the right: below the diagonal is solid, above it is air (on the Default layer;
   // the camera's outline covers the whole map on its own layer).
   PhysicsWorld& world = PhysicsWorld::Of(engine);
@@ -124,8 +125,8 @@ TEST_F(TiledMapTest, LayersBecomeChildrenAndWellKnownNamesSitAtTheRoot) {
                                               "SpawnPoint", "CameraBounds", "Markers", "TrapInstallable", "Decor"));
   EXPECT_THAT(debugLines, ::testing::Contains(HasSubstr("layer 'Background' (tilelayer) ignored")));
   EXPECT_THAT(ChildNames(Child(course, "Markers")), IsEmpty());
-  EXPECT_EQ(Child(course, "Wall")->Layer(), 12);         // named after a physics layer
-  EXPECT_EQ(Child(course, "Platforms")->Layer(), 13);    // physicsLayer property
+  EXPECT_EQ(Child(course, "Wall")->Layer(), 12);       // named after a physics layer
+  EXPECT_EQ(Child(course, "Platforms")->Layer(), 13);  // physicsLayer property
   EXPECT_EQ(Child(course, "Ground")->Layer(), 0);
 
   GameObject* spawnPoint = Child(course, "SpawnPoint");
@@ -183,8 +184,8 @@ TEST_F(TiledMapTest, TemplateObjectsTakeTheirPositionAndPropertiesAsFields) {
   EXPECT_TRUE(NearlyEqual(ball->transform().Position().XY(), {17, 9}));
   auto* body = ball->GetComponent<Rigidbody2D>();
   EXPECT_EQ(body->Type(), BodyType::Kinematic);  // an enum as int
-  EXPECT_FLOAT_EQ(body->gravityScale, 0.0f);      // an int for a float
-  EXPECT_FLOAT_EQ(body->mass, 0.5f);              // the template's own value
+  EXPECT_FLOAT_EQ(body->gravityScale, 0.0f);     // an int for a float
+  EXPECT_FLOAT_EQ(body->mass, 0.5f);             // the template's own value
   EXPECT_FLOAT_EQ(ball->GetComponent<CircleCollider2D>()->radius, 0.25f);
   EXPECT_FLOAT_EQ(ball->GetComponent<CircleCollider2D>()->bounciness, 0.5f);
 
@@ -256,11 +257,10 @@ TEST_F(TiledMapTest, PropertiesCarryEveryFieldTypeAndTheMapMayNameItsRootCompone
   EXPECT_EQ(*dot.position, Vec3(2, 2, 0));
   ASSERT_EQ(dot.components.size(), 1u);
   using F = std::pair<std::string, FieldValue>;
-  EXPECT_THAT(dot.components[0].fields,
-              ElementsAre(F{"offset", Vec2(1.5f, -2)}, F{"spot", Vec3(1, 2, 3)},
-                          F{"tags", std::vector<std::string>{"red", "green", "blue"}},
-                          F{"path", std::vector<Vec2>{{0, 0}, {1, 2.5f}}}, F{"speed", 4.0f}, F{"flag", true},
-                          F{"label", std::string("#ff8800")}));
+  EXPECT_THAT(dot.components[0].fields, ElementsAre(F{"offset", Vec2(1.5f, -2)}, F{"spot", Vec3(1, 2, 3)},
+                                                    F{"tags", std::vector<std::string>{"red", "green", "blue"}},
+                                                    F{"path", std::vector<Vec2>{{0, 0}, {1, 2.5f}}}, F{"speed", 4.0f},
+                                                    F{"flag", true}, F{"label", std::string("#ff8800")}));
 }
 
 // The scenario maps physics tests use, as tests/maps/README.md describes them.
