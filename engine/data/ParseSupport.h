@@ -26,7 +26,6 @@ class Site {
  public:
   Site(std::string_view file, std::string_view object, std::string_view what);
   [[noreturn]] void Fail(std::string_view problem) const;
-  const std::string& Text() const { return text_; }
 
  private:
   std::string text_;

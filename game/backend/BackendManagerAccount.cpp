@@ -1,0 +1,267 @@
+// BackendManager: sign-in, the version gate, names, user data, the device check, sign-out.
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/backend/BackendManager.h"
+#include "game/backend/BackendMessages.h"
+#include "game/core/GameEvent.h"
+#include "game/core/SettingManager.h"
+#include "platform/events/EventBus.h"
+#include "platform/toast/Toast.h"
+
+namespace game {
+
+namespace msg = backend_messages;
+using platform::backend::BackendError;
+using platform::backend::ErrorKind;
+using platform::backend::Result;
+using platform::EventBus;
+using platform::Toast;
+
+BackendManager::RoomConnector& RoomConnectorSlot();  // BackendManager.cpp
+
+namespace {
+
+// A version number as text ("0.1", "2"); nullopt for anything else.
+std::optional<float> ParseVersion(const std::string& text) {
+  float value = 0.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void BackendManager::Startup() {
+  signIn_.Configure({.requestServerAuthCode = true, .forceRefresh = false, .scopes = {"profile"}});
+  signIn_.Initialize();
+  signIn_.SetDebugLogging(true);
+  signIn_.Activate();
+  Login();
+  status_ = ManagerStatus::Started;
+}
+
+void BackendManager::Login() {
+  if (IsLoading_ || !UserName_.empty()) return;
+  IsLoading_ = true;
+  signIn_.Authenticate([this](bool success) {
+    IsLoading_ = false;
+    if (!success) {
+      Toast::Show(msg::PLATFORM_SIGN_IN_FAILED);
+      return;
+    }
+    client_.LoginWithCode(signIn_.GetServerAuthCode(), true, [this](const Result<platform::backend::SignInInfo>& result) {
+      if (result.Ok()) {
+        OnLoginSuccess(*result.value);
+      } else {
+        OnLoginFailed(result.error);
+      }
+    });
+  });
+}
+
+void BackendManager::PCLogin(const std::string& id, Callback onSuccess) {
+  client_.LoginWithCustomId(id, false, [this, id, onSuccess](const Result<platform::backend::SignInInfo>& result) {
+    if (!result.Ok()) {
+      OnLoginFailed(result.error);
+      return;
+    }
+    engine::SettingsStore& settings = engine_->Settings();
+    settings.SetString(SettingManager::TESTER_ID_KEY, id);
+    settings.Save();
+    OnLoginSuccess(*result.value);
+    if (onSuccess) onSuccess();
+  });
+}
+
+void BackendManager::OnLoginFailed(const BackendError& error) { Toast::Show(error.message); }
+
+void BackendManager::OnLoginSuccess(const platform::backend::SignInInfo& loginResult) {
+  client_.GetTitleData([this, loginResult](const Result<std::map<std::string, std::string>>& result) {
+    if (!result.Ok()) {
+      Toast::Show(msg::VERSION_CHECK_FAILED);
+      return;
+    }
+    Id_ = loginResult.playerId;
+    auto version = result.value->find("version");
+    const auto server = version == result.value->end() ? std::nullopt : ParseVersion(version->second);
+    const auto client = ParseVersion(options_.clientVersion);
+    if (!server || !client) {
+      // Without two numbers the gate cannot decide; the player stays signed out.
+      engine::Log::Error("Backend: the title version or the client version \"" + options_.clientVersion +
+                         "\" is not a number");
+      Toast::Show(msg::VERSION_CHECK_FAILED);
+      return;
+    }
+    serverVersion_ = *server;
+    clientVersion_ = *client;
+    if (serverVersion_ > clientVersion_) {
+      EventBus::Broadcast(GameEvent::OLD_VERSION);
+      return;
+    }
+    if (IsBetaVersion()) Toast::Show(msg::BETA_VERSION);
+    if (loginResult.newlyCreated) {
+      EventBus::Broadcast(GameEvent::NEW_USER);
+      return;
+    }
+    client_.GetProfile([this](const Result<platform::backend::AccountInfo>& profile) {
+      if (!profile.Ok()) return;
+      UserName_ = profile.value->displayName;
+      if (UserName_.empty()) {
+        EventBus::Broadcast(GameEvent::NEW_USER);
+        return;
+      }
+      GetUserData();
+    });
+  });
+}
+
+void BackendManager::GetUserData() {
+  client_.GetUserData(std::nullopt, [this](const Result<std::map<std::string, std::string>>& result) {
+    if (!result.Ok()) {
+      Toast::Show(msg::USER_DATA_FAILED);
+      return;
+    }
+    UserDic_ = *result.value;
+    UpdateDeviceId();
+    GetWorldBests(SelectedStage());
+    GetMyBest(SelectedStage());
+    GetUserInventory();
+  });
+}
+
+void BackendManager::UpdateDeviceId() { client_.UpdateUserData({{"DeviceId", signIn_.DeviceId()}}, {}); }
+
+void BackendManager::GetUserInventory() {
+  client_.GetInventory([this](const Result<platform::backend::InventoryInfo>& result) {
+    if (!result.Ok()) {
+      Toast::Show(msg::INVENTORY_FAILED);
+      return;
+    }
+    UserInventory_ = result.value->items;
+    auto balance = [&](const char* code) {
+      auto it = result.value->balances.find(code);
+      return it == result.value->balances.end() ? std::int64_t{0} : it->second;
+    };
+    SetGold(balance("GD"));
+    SetSilver(balance("SV"));
+    GetStatistics({}, {});
+    EventBus::Broadcast(GameEvent::USER_UPDATED);
+  });
+}
+
+void BackendManager::CheckDeviceId(std::function<void(bool)> callback) {
+  client_.GetUserData(std::vector<std::string>{"DeviceId"},
+                      [this, callback](const Result<std::map<std::string, std::string>>& result) {
+                        if (!result.Ok()) return;
+                        auto it = result.value->find("DeviceId");
+                        if (it != result.value->end() && !signIn_.DeviceId().empty() && it->second == signIn_.DeviceId()) {
+                          if (callback) callback(true);
+                          return;
+                        }
+                        Toast::Show(msg::OTHER_DEVICE);
+                        Logout();
+                        if (callback) callback(false);
+                      });
+}
+
+void BackendManager::CreateUser(const std::string& name, Callback action) {
+  client_.FindAccountByDisplayName(name, [this, name, action](const Result<platform::backend::AccountInfo>& found) {
+    if (found.Ok()) {
+      Toast::Show(msg::NICKNAME_TAKEN);
+      return;
+    }
+    // Any failed look-up counts as "no such account"; the next step fails on its own if need be.
+    client_.SetDisplayName(name, std::nullopt, [this, name, action](const Result<std::map<std::string, std::int64_t>>& set) {
+      if (!set.Ok()) {
+        Toast::Show(msg::ACCOUNT_CREATION_FAILED);
+        return;
+      }
+      UserName_ = name;
+      Toast::Show(msg::ACCOUNT_CREATED);
+      GetUserData();
+      if (action) action();
+    });
+  });
+}
+
+void BackendManager::ChangeNickName(const std::string& newName, std::int32_t price, Callback onSuccess) {
+  if (IsLoading_) return;
+  IsLoading_ = true;
+  client_.FindAccountByDisplayName(newName, [this, newName, price, onSuccess](const Result<platform::backend::AccountInfo>& found) {
+    if (found.Ok()) {
+      Toast::Show(msg::NAME_TAKEN);
+      IsLoading_ = false;
+      return;
+    }
+    // The purchase of "change_name" and the new name are one server operation: either both
+    // happen or neither.
+    platform::backend::PurchaseRequest payment{"change_name", "Miscell", "GD", price};
+    client_.SetDisplayName(newName, payment, [this, newName, onSuccess](const Result<std::map<std::string, std::int64_t>>& set) {
+      if (set.Ok()) {
+        auto gold = set.value->find("GD");
+        if (gold != set.value->end()) SetGold(gold->second);
+        UserName_ = newName;
+        EventBus::Broadcast(GameEvent::USER_UPDATED);
+        if (onSuccess) onSuccess();
+        IsLoading_ = false;
+        return;
+      }
+      switch (set.error.kind) {
+        case ErrorKind::NameConflict:
+          Toast::Show(msg::NAME_TAKEN);
+          break;
+        case ErrorKind::ItemNotFound:
+        case ErrorKind::WrongCurrency:
+        case ErrorKind::WrongPrice:
+        case ErrorKind::InsufficientFunds:
+        case ErrorKind::ConnectionError:
+          PurchaseErrorMessage(set.error);
+          break;
+        default:
+          Toast::Show(msg::NAME_CHANGE_FAILED);
+          break;
+      }
+      IsLoading_ = false;
+    });
+  });
+}
+
+void BackendManager::Logout() {
+  signIn_.SignOut();
+  UserDic_.reset();
+  UserInventory_.reset();
+  UserName_.clear();
+  gold_ = 0;
+  silver_ = 0;
+  EXP_ = 0;
+  MyBests_.clear();
+  WorldBests_.clear();
+  if (RoomConnectorSlot().disconnect) RoomConnectorSlot().disconnect();
+  client_.ForgetCredentials();
+  Toast::Show(msg::SIGNED_OUT);
+  EventBus::Broadcast(GameEvent::USER_UPDATED);
+  EventBus::Broadcast(GameEvent::WORLD_BEST_LOADED);
+}
+
+void BackendManager::ConnectToRoomServer() {
+  const RoomConnector& connector = RoomConnectorSlot();
+  if (!connector.connect) {
+    engine::Log::Error("Backend: no multiplayer client is connected to the backend manager");
+    return;
+  }
+  connector.connect(UserName_, options_.clientVersion);
+}
+
+void BackendManager::AddFriend(const platform::multiplayer::Player&) { Toast::Show(msg::IN_PREPARATION); }
+
+void BackendManager::IncrementStage(std::int32_t) {
+  const std::int32_t next = Stage() + 1;
+  SetStage(next);
+  client_.UpdateUserData({{"Stage", std::to_string(next)}}, {});
+}
+
+}  // namespace game

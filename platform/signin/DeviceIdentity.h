@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform::signin {
+
+// This device's sign-in identity: a random device id and a random secret, kept in one file
+// of the data folder that only the user may read (mode 0600). The backend links the device
+// id to an account and gives out sign-in codes only for the matching secret.
+struct DeviceIdentity {
+  std::string deviceId;  // 32 hex digits
+  std::string secret;    // 64 hex digits; never logged
+
+  // DataDirectory() / "device-identity.json".
+  static std::filesystem::path DefaultFile();
+
+  // Reads the file, or creates it with a new identity when there is none. A damaged file is
+  // kept as "<file>.damaged" (and logged) and replaced by a new identity; a file readable by
+  // others is tightened to 0600. nullopt, with `error` set, when the file cannot be written.
+  static std::optional<DeviceIdentity> LoadOrCreate(const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace platform::signin

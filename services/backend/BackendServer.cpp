@@ -1,0 +1,48 @@
+#include "services/backend/BackendServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "services/backend/HttpApi.h"
+#include "services/backend/ServerLog.h"
+
+namespace services::backend {
+
+BackendServer::BackendServer(Store& store, Options options)
+    : store_(store), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+  const std::size_t threads = options_.threads == 0 ? 1 : options_.threads;
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server_->set_payload_max_length(MAX_BODY_BYTES);
+  server_->set_read_timeout(5, 0);
+  server_->set_write_timeout(5, 0);
+  InstallRoutes(*server_, store_);
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+bool BackendServer::Start(std::string& error) {
+  if (options_.port == 0) {
+    port_ = server_->bind_to_any_port(options_.address);
+  } else {
+    port_ = server_->bind_to_port(options_.address, options_.port) ? options_.port : -1;
+  }
+  if (port_ <= 0) {
+    error = "cannot listen on " + options_.address + ":" + std::to_string(options_.port);
+    port_ = 0;
+    return false;
+  }
+  thread_ = std::thread([this] {
+    if (!server_->listen_after_bind()) ServerLog::Error("the HTTP listener stopped with an error");
+  });
+  // Serving only once the listener runs, so a Stop right after Start cannot miss it.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void BackendServer::Stop() {
+  if (server_) server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace services::backend

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace services::backend {
+
+// Display names: 3 to 15 UTF-16 code units, every character a letter or a digit in the
+// Unicode sense (the rule the game's name windows apply). The server checks it again so no
+// client can store a name the game could not have entered.
+struct DisplayName {
+  static constexpr std::size_t MIN_LENGTH = 3, MAX_LENGTH = 15;  // UTF-16 code units
+
+  static bool IsValid(std::string_view name);
+  // The form names are compared in for uniqueness and reservations: ASCII letters folded to
+  // lower case, so "Tamrix" and "tamrix" are the same name.
+  static std::string Key(std::string_view name);
+};
+
+}  // namespace services::backend

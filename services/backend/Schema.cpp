@@ -1,0 +1,47 @@
+#include "services/backend/Schema.h"
+
+namespace services::backend {
+
+std::vector<std::string> Schema::Statements(SqlDialect dialect) {
+  const std::string serial =
+      dialect == SqlDialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY";
+  return {
+      "CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)",
+      // name_key: the display name in its comparison form (DisplayName::Key); unique.
+      "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, display_name TEXT, name_key TEXT UNIQUE, "
+      "created_at BIGINT NOT NULL)",
+      // Sign-in keys of an account: kind 'custom' (custom id) or 'device' (device id), key hashed.
+      "CREATE TABLE IF NOT EXISTS credentials (kind TEXT NOT NULL, key_hash TEXT NOT NULL, "
+      "account_id TEXT NOT NULL REFERENCES accounts(id), PRIMARY KEY (kind, key_hash))",
+      "CREATE TABLE IF NOT EXISTS devices (device_id TEXT PRIMARY KEY, secret_hash TEXT NOT NULL, "
+      "created_at BIGINT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS auth_codes (code_hash TEXT PRIMARY KEY, device_id TEXT NOT NULL, "
+      "expires_at BIGINT NOT NULL)",
+      "CREATE TABLE IF NOT EXISTS sessions (ticket_hash TEXT PRIMARY KEY, account_id TEXT NOT NULL REFERENCES "
+      "accounts(id), expires_at BIGINT NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at)",
+      "CREATE TABLE IF NOT EXISTS user_data (account_id TEXT NOT NULL REFERENCES accounts(id), key TEXT NOT NULL, "
+      "value TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, key))",
+      "CREATE TABLE IF NOT EXISTS balances (account_id TEXT NOT NULL REFERENCES accounts(id), currency TEXT NOT "
+      "NULL, amount BIGINT NOT NULL, PRIMARY KEY (account_id, currency))",
+      // seq keeps the order in which items were acquired.
+      "CREATE TABLE IF NOT EXISTS inventory (seq " + serial +
+          ", account_id TEXT NOT NULL REFERENCES accounts(id), item_id TEXT NOT NULL, acquired_at BIGINT NOT NULL, "
+          "UNIQUE (account_id, item_id))",
+      "CREATE TABLE IF NOT EXISTS statistics (account_id TEXT NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, "
+      "value BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, name))",
+      // Leaderboards: highest value first, ties by account id.
+      "CREATE INDEX IF NOT EXISTS statistics_board ON statistics (name, value DESC, account_id)",
+      // Every change of money or goods: operation, currency change and the balance after it,
+      // or the item granted.
+      "CREATE TABLE IF NOT EXISTS ledger (id " + serial +
+          ", account_id TEXT NOT NULL, operation TEXT NOT NULL, currency TEXT, amount BIGINT, balance_after "
+          "BIGINT, item_id TEXT, at BIGINT NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS ledger_by_account ON ledger (account_id, id)",
+      // A name listed here may be taken only by the accounts listed with it ('' = nobody).
+      "CREATE TABLE IF NOT EXISTS reserved_names (name_key TEXT NOT NULL, account_id TEXT NOT NULL, "
+      "PRIMARY KEY (name_key, account_id))",
+  };
+}
+
+}  // namespace services::backend

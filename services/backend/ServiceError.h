@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace services::backend {
+
+// What went wrong with a request, as the client sees it. Each kind has a fixed wire name
+// (the "kind" of an error answer) and an HTTP status.
+enum class ErrorKind {
+  ItemNotFound,
+  WrongCurrency,
+  WrongPrice,
+  InsufficientFunds,
+  AccountNotFound,
+  NotAllowed,
+  NameConflict,
+  LimitExceeded,
+  Duplicate,
+  InvalidRequest,
+  NotSignedIn,
+  Internal,
+};
+
+std::string_view WireName(ErrorKind kind);
+std::optional<ErrorKind> ErrorKindFromWireName(std::string_view name);
+int HttpStatus(ErrorKind kind);
+
+// Thrown by the service and the store to refuse a request; the HTTP layer turns it into an
+// error answer. Any other exception becomes an Internal error.
+class ServiceError : public std::runtime_error {
+ public:
+  ServiceError(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  ErrorKind Kind() const { return kind_; }
+
+ private:
+  ErrorKind kind_;
+};
+
+}  // namespace services::backend

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "services/backend/Database.h"
+#include "services/backend/TitleConfig.h"
+
+namespace services::backend {
+
+struct SignInResult {
+  std::string playerId;
+  std::string sessionTicket;  // given to the client once; only its hash is stored
+  bool newlyCreated = false;
+  std::int64_t expiresAt = 0;  // seconds since 1970
+};
+
+struct AccountInfo {
+  std::string playerId;
+  std::string displayName;  // empty until the player has chosen one
+};
+
+struct Inventory {
+  std::vector<std::string> items;  // in the order they were acquired
+  std::map<std::string, std::int64_t> balances;
+};
+
+struct PurchaseRequest {
+  std::string itemId;
+  std::optional<std::string> storeId;  // none: the catalog price
+  std::string currency;
+  std::int64_t price = 0;
+};
+
+struct PurchaseResult {
+  std::string itemId;
+  std::string currency;
+  std::int64_t price = 0;
+  std::map<std::string, std::int64_t> balances;  // after the purchase
+};
+
+struct StoreEntry {
+  std::string itemId;
+  std::map<std::string, std::uint32_t> prices;
+};
+
+struct StatisticValue {
+  std::string name;
+  std::int64_t value = 0;
+};
+
+struct LeaderboardRow {
+  std::string playerId;
+  std::string displayName;
+  std::int64_t position = 0;  // 0 for the top
+  std::int64_t value = 0;
+};
+
+// Everything the backend keeps, with the title's rules: accounts and sign-in, sessions,
+// names, money and goods, statistics and leaderboards, player data. Each operation is one
+// transaction of the database; a refused operation throws ServiceError and changes nothing.
+// Safe to call from several threads at once.
+class Store {
+ public:
+  using Clock = std::function<std::int64_t()>;  // seconds since 1970
+
+  Store(Database& database, const TitleConfig& config, Clock clock = {});
+
+  // Creates missing tables, stores the configured name reservations and the sentinel.
+  void Prepare();
+
+  // Sign-in. The device exchange registers a device at its first call; afterwards only the
+  // same secret gets codes. A code is good for one sign-in, within its lifetime.
+  std::string IssueDeviceCode(const std::string& deviceId, const std::string& deviceSecret);
+  SignInResult SignInWithCode(const std::string& code, bool createAccount);
+  SignInResult SignInWithCustomId(const std::string& customId, bool createAccount);
+  // The account of a live ticket; nullopt for an unknown or expired one.
+  std::optional<std::string> SessionAccount(const std::string& ticket);
+  void EndSession(const std::string& ticket);
+
+  // Accounts and names.
+  AccountInfo Profile(const std::string& accountId);
+  AccountInfo FindByDisplayName(const std::string& displayName);
+  // A first name is free; changing it needs the rename item, bought in the same
+  // transaction (so the gold is never spent without the new name, nor the reverse).
+  std::map<std::string, std::int64_t> SetDisplayName(const std::string& accountId, const std::string& displayName,
+                                                      const std::optional<PurchaseRequest>& payment);
+
+  // Player data.
+  std::map<std::string, std::string> UserData(const std::string& accountId,
+                                              const std::optional<std::vector<std::string>>& keys);
+  // A null value removes the key. Keys the title marks read-only are refused unless `admin`.
+  void UpdateUserData(const std::string& accountId, const std::map<std::string, std::optional<std::string>>& data,
+                      bool admin = false);
+  std::map<std::string, std::string> TitleData(const std::optional<std::vector<std::string>>& keys) const;
+
+  // Money and goods.
+  Inventory GetInventory(const std::string& accountId);
+  std::vector<StoreEntry> StoreItems(const std::string& storeId) const;
+  PurchaseResult Purchase(const std::string& accountId, const PurchaseRequest& request);
+  std::int64_t AddCurrency(const std::string& accountId, const std::string& currency, std::int64_t amount);
+  std::int64_t SubtractCurrency(const std::string& accountId, const std::string& currency, std::int64_t amount);
+  // The "receiveItem" script: grants one item the title allows as a reward. True when it
+  // was new to the inventory.
+  bool ReceiveItem(const std::string& accountId, const std::string& itemId);
+
+  // Statistics and leaderboards.
+  std::vector<StatisticValue> UpdateStatistics(const std::string& accountId, const std::vector<StatisticValue>& updates);
+  std::vector<StatisticValue> Statistics(const std::string& accountId, const std::optional<std::vector<std::string>>& names);
+  std::vector<LeaderboardRow> Leaderboard(const std::string& statistic, std::int64_t start, std::int64_t maxRows);
+  std::vector<LeaderboardRow> LeaderboardAround(const std::string& statistic, const std::string& playerId,
+                                                std::int64_t maxRows);
+
+  // Administration (the ninja-backend subcommands).
+  void EnsureSentinel();
+  std::string CreateCustomIdAccount(const std::string& customId);
+  // Reserves the name for the accounts given (none: for nobody).
+  void ReserveName(const std::string& displayName, const std::vector<std::string>& accountIds);
+  // Reserves the name for the account and gives it to it.
+  void GrantName(const std::string& accountId, const std::string& displayName);
+  nlohmann::json Inspect(const std::string& accountId);
+
+  static constexpr std::int64_t MAX_LEADERBOARD_ROWS = 100;
+
+ private:
+  std::int64_t Now() const;
+  std::string CreateAccount(SqlSession& session);
+  SignInResult OpenSession(SqlSession& session, const std::string& accountId, bool created);
+  void RequireAccount(SqlSession& session, const std::string& accountId);
+  void EnsureBalances(SqlSession& session, const std::string& accountId);
+  std::map<std::string, std::int64_t> Balances(SqlSession& session, const std::string& accountId);
+  void Ledger(SqlSession& session, const std::string& accountId, const std::string& operation,
+              const std::optional<std::string>& currency, std::optional<std::int64_t> amount,
+              std::optional<std::int64_t> balanceAfter, const std::optional<std::string>& itemId);
+  // Debits the catalog price of a checked purchase; throws InsufficientFunds.
+  void Charge(SqlSession& session, const std::string& accountId, const ItemConfig& item, const PurchaseRequest& request);
+  const ItemConfig& CheckPurchase(const PurchaseRequest& request) const;
+  std::vector<LeaderboardRow> ReadBoard(SqlSession& session, const std::string& statistic, std::int64_t start,
+                                        std::int64_t maxRows);
+  void ReserveNameIn(SqlSession& session, const std::string& key, const std::vector<std::string>& accountIds);
+
+  Database& db_;
+  const TitleConfig& config_;
+  Clock clock_;
+};
+
+}  // namespace services::backend

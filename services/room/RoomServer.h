@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "protocol/MessageCodec.h"
+#include "services/room/ServerConfig.h"
+#include "services/room/ServerLog.h"
+#include "services/room/ServerState.h"
+#include "services/room/ServerTransport.h"
+
+namespace roomserver {
+
+struct ServerStats {
+  int clients = 0;         // connections, handshake done or not
+  int rooms = 0;
+  int playersInRooms = 0;
+  std::uint64_t messagesIn = 0;
+  std::uint64_t messagesOut = 0;
+  std::uint64_t bytesIn = 0;
+  std::uint64_t bytesOut = 0;
+  std::uint64_t dropped = 0;  // clients dropped for a malformed, oversized or flooding message or a time-out
+};
+
+// The room service's core: a single-threaded state machine fed with a transport's events
+// (connect, packet, disconnect) and the clock, answering through a ServerTransport. The ENet
+// host and the in-memory network drive the same object, so tests run the real server logic.
+//
+// Outgoing messages are batched per client and channel; Flush() hands them to the transport
+// (the event loop calls it once per turn).
+class RoomServer {
+ public:
+  RoomServer(ServerConfig config, ServerTransport& transport);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  void OnConnect(PeerId peer, std::int64_t nowMs);
+  void OnReceive(PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> packet, std::int64_t nowMs);
+  void OnDisconnect(PeerId peer, std::int64_t nowMs);
+  // Time-outs, the coalesced lobby pushes and the status line.
+  void Tick(std::int64_t nowMs);
+  void Flush();
+  // Closes every connection with ServerShutdown.
+  void Shutdown();
+
+  ServerStats Stats() const;
+  const ServerConfig& Config() const { return config_; }
+
+ private:
+  using Clock = std::int64_t;
+
+  // Connections.
+  Peer* FindPeer(PeerId id);
+  void Drop(Peer& peer, protocol::DisconnectReason reason, const std::string& detail);
+  void RemovePeer(Peer& peer);
+  void Dispatch(Peer& peer, const protocol::ClientMessage& message, Clock now);
+
+  // Sending.
+  template <class M>
+  bool Encode(const M& message, std::vector<std::uint8_t>& framed);
+  template <class M>
+  void SendTo(Peer& peer, const M& message, protocol::Channel channel = protocol::Channel::Reliable);
+  void Queue(Peer& peer, protocol::Channel channel, std::span<const std::uint8_t> framed);
+  void SendPending(Peer& peer, protocol::Channel channel);
+  void Refuse(Peer& peer, protocol::Operation operation, protocol::ErrorCode code, std::string message,
+              std::int32_t subject = 0);
+  // To every member of `room` but `except` (0: nobody).
+  template <class M>
+  void Broadcast(Room& room, const M& message, std::int32_t except = 0,
+                 protocol::Channel channel = protocol::Channel::Reliable);
+  void BroadcastFramed(Room& room, std::span<const std::uint8_t> framed, std::int32_t except, protocol::Channel channel);
+
+  // Handshake and lobbies (RoomServer.cpp).
+  void Handle(Peer& peer, const protocol::Hello& message, Clock now);
+  void Handle(Peer& peer, const protocol::Ping& message, Clock now);
+  void Handle(Peer& peer, const protocol::JoinLobby& message, Clock now);
+  void Handle(Peer& peer, const protocol::LeaveLobby& message, Clock now);
+  Lobby& LobbyOf(Universe& universe, const protocol::LobbyRef& ref);
+  void LeaveLobbyOf(Peer& peer);
+  void MarkChanged(Room& room);
+  void SendFullRoomList(Peer& peer, Lobby& lobby);
+  void PushLobbyChanges(Lobby& lobby);
+  void PushStats(Universe& universe);
+  protocol::AppStats StatsOf(const Universe& universe) const;
+
+  // Matchmaking (Matchmaking.cpp).
+  void Handle(Peer& peer, const protocol::CreateRoom& message, Clock now);
+  void Handle(Peer& peer, const protocol::JoinRoom& message, Clock now);
+  void Handle(Peer& peer, const protocol::JoinRandomRoom& message, Clock now);
+  void Handle(Peer& peer, const protocol::LeaveRoom& message, Clock now);
+  protocol::ErrorCode CheckJoin(Peer& peer, Room& room, const std::string* password, std::string& why) const;
+  void AddMember(Peer& peer, Room& room, bool created);
+  void RemoveMember(Peer& peer);
+  void CloseRoom(Room& room);
+  std::string NewRoomName(Universe& universe);
+
+  // Inside a room (RoomOperations.cpp).
+  void Handle(Peer& peer, const protocol::SetProperties& message, Clock now);
+  void Handle(Peer& peer, const protocol::SetRoomState& message, Clock now);
+  void Handle(Peer& peer, const protocol::SetMaster& message, Clock now);
+  void Handle(Peer& peer, const protocol::SendRpc& message, Clock now);
+  void Handle(Peer& peer, const protocol::RaiseEvent& message, Clock now);
+  void Handle(Peer& peer, const protocol::LoadScene& message, Clock now);
+  bool RequireRoom(Peer& peer, protocol::Operation operation);
+  std::uint64_t SenderTime(std::uint64_t claimed, Clock now) const;
+
+  // Networked objects (RoomObjects.cpp).
+  void Handle(Peer& peer, const protocol::Instantiate& message, Clock now);
+  void Handle(Peer& peer, const protocol::Destroy& message, Clock now);
+  void Handle(Peer& peer, const protocol::DestroyPlayerObjects& message, Clock now);
+  void Handle(Peer& peer, const protocol::DestroyAll& message, Clock now);
+  void Handle(Peer& peer, const protocol::TransferOwnership& message, Clock now);
+  void Handle(Peer& peer, const protocol::RequestOwnership& message, Clock now);
+  void Handle(Peer& peer, const protocol::SendState& message, Clock now);
+  void RemoveObjects(Room& room, const std::vector<std::int32_t>& viewIds, std::int32_t except);
+  void HandOverObjectsOf(Room& room, std::int32_t leaver);
+
+  void LogStats(Clock now);
+
+  ServerConfig config_;
+  ServerTransport& transport_;
+  std::mt19937_64 random_;
+  std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;
+  std::unordered_map<std::string, std::unique_ptr<Universe>> universes_;
+  std::vector<PeerId> flushQueue_;
+  std::vector<std::uint8_t> scratch_;  // one encoded message being broadcast
+  std::uint64_t nextRoomSequence_ = 1;
+  int roomCount_ = 0;
+  int playersInRooms_ = 0;
+  Clock nextSweepMs_ = 0;
+  Clock nextLobbyPushMs_ = 0;
+  Clock nextStatsMs_ = 0;
+  ServerStats totals_;
+  ServerStats atLastStats_;
+};
+
+template <class M>
+bool RoomServer::Encode(const M& message, std::vector<std::uint8_t>& framed) {
+  framed.clear();
+  std::string error;
+  if (protocol::AppendMessage(framed, message, &error)) return true;
+  ServerLog::Error("could not encode " + std::string(protocol::MessageTypeName(M::TYPE)) + ": " + error);
+  return false;
+}
+
+template <class M>
+void RoomServer::SendTo(Peer& peer, const M& message, protocol::Channel channel) {
+  if (Encode(message, scratch_)) Queue(peer, channel, scratch_);
+}
+
+template <class M>
+void RoomServer::Broadcast(Room& room, const M& message, std::int32_t except, protocol::Channel channel) {
+  if (Encode(message, scratch_)) BroadcastFramed(room, scratch_, except, channel);
+}
+
+}  // namespace roomserver

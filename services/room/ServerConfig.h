@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace roomserver {
+
+// The room server's settings; the program fills them from flags and the environment.
+struct ServerConfig {
+  static constexpr std::uint16_t DEFAULT_PORT = 7420;
+
+  std::string address = "127.0.0.1";
+  std::uint16_t port = DEFAULT_PORT;  // 0: any free port (tests)
+  int maxClients = 4000;              // connections accepted at once (the transport allows 4095)
+  int maxRooms = 10000;
+  int maxObjectsPerRoom = 2000;       // networked objects alive in one room
+  std::uint8_t maxRoomCapacity = 32;  // members per room, also for rooms created without a limit
+
+  std::int64_t handshakeTimeoutMs = 5000;  // from connecting to Hello
+  std::int64_t idleTimeoutMs = 20000;      // silence after which a client is dropped (clients ping every second)
+  std::int64_t lobbyIntervalMs = 200;      // room-list and count changes are gathered this long, then pushed
+  std::int64_t statsIntervalMs = 10000;    // period of the status log line; 0: never
+  std::int64_t maxSentTimeLagMs = 1000;    // a sender's timestamp may lie this far in the past at most
+
+  // Per-client flood limits; a burst of twice the rate is allowed.
+  double maxMessagesPerSecond = 200.0;
+  double maxBytesPerSecond = 128.0 * 1024.0;
+
+  std::uint64_t seed = 0;  // random choices (room names, random matchmaking); 0: seeded from the system
+};
+
+}  // namespace roomserver

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "protocol/Messages.h"
+#include "services/room/RateLimiter.h"
+#include "services/room/ServerTransport.h"
+
+// The server core's records: connections, game-version universes, lobbies, rooms, members
+// and networked objects. Only RoomServer touches them, on its one thread.
+namespace roomserver {
+
+struct Universe;
+struct Lobby;
+struct Room;
+
+struct Peer {
+  enum class State { AwaitingHello, Ready };
+
+  PeerId id = 0;
+  State state = State::AwaitingHello;
+  std::int64_t connectedAtMs = 0;
+  std::int64_t lastHeardMs = 0;
+  std::string nickname;
+  std::string gameVersion;
+  Universe* universe = nullptr;  // set once Hello is accepted
+  Lobby* lobby = nullptr;        // the lobby joined, if any
+  Room* room = nullptr;          // the room joined, if any
+  std::int32_t actor = 0;        // in `room`
+  RateLimiter messages;
+  RateLimiter bytes;
+  std::vector<std::uint8_t> outgoing[protocol::CHANNEL_COUNT];  // batched framed messages
+  bool queuedForFlush = false;
+
+  std::string Describe() const;  // "client #7 'kim'" for log lines
+};
+
+struct Member {
+  Peer* peer = nullptr;
+  std::int32_t actor = 0;
+  protocol::ValueMap properties;
+};
+
+// A networked object, kept in the form a late joiner receives it; `owner` is kept current.
+struct NetObject {
+  protocol::Instantiated wire;
+};
+
+struct Room {
+  std::string name;
+  Universe* universe = nullptr;
+  Lobby* lobby = nullptr;
+  std::uint64_t sequence = 0;  // creation order, for fill-room matchmaking
+  std::uint8_t maxPlayers = 0;  // 0: the server's room capacity
+  bool isOpen = true;
+  bool isVisible = true;
+  bool cleanupCacheOnLeave = true;
+  protocol::ValueMap properties;  // without the password
+  std::vector<std::string> lobbyProperties;
+  std::string password;           // empty: none
+  std::vector<Member> members;    // ascending actor number
+  std::int32_t nextActor = 1;
+  std::int32_t master = 0;
+  std::map<std::uint64_t, NetObject> objects;               // by creation order
+  std::unordered_map<std::int32_t, std::uint64_t> objectOrder;  // view id -> creation order
+  std::uint64_t nextObjectOrder = 1;
+  std::string scene;
+
+  Member* FindMember(std::int32_t actor);
+  NetObject* FindObject(std::int32_t viewId);
+  bool IsFull(std::uint8_t serverCapacity) const;
+  bool IsBanned(const std::string& nickname) const;
+  bool IsListed(const std::string& key) const;
+  // The properties the lobby shows and filters see: the listed keys only.
+  protocol::ValueMap ListedProperties() const;
+  protocol::RoomInfo Info() const;
+  // The actor controlling an object: its owner, or the master client for the room's own.
+  std::int32_t Controller(const NetObject& object) const;
+};
+
+struct Lobby {
+  protocol::LobbyRef ref;
+  Universe* universe = nullptr;
+  std::unordered_set<Peer*> members;
+  std::vector<Room*> rooms;                  // creation order
+  std::map<std::string, bool> changedRooms;  // name -> still exists, since the last push
+};
+
+// Everything of one game version: clients of different versions never meet.
+struct Universe {
+  std::string gameVersion;
+  std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
+  std::map<std::pair<std::string, protocol::LobbyType>, std::unique_ptr<Lobby>> lobbies;
+  std::unordered_set<Peer*> peers;
+  int playersInRooms = 0;
+  protocol::AppStats pushedStats{-1, -1, -1};
+};
+
+}  // namespace roomserver
