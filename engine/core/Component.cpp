@@ -21,14 +21,16 @@ void Component::SetEnabled(bool enabled) {
 void Component::Sync() {
   if (destroyed_ || gameObject_->destroyed_) return;
   Engine& engine = gameObject_->GetEngine();
+  // A component whose object is being destroyed may still be disabled, never woken or enabled.
+  const bool leaving = Engine::IsLeaving(*this);
   const bool active = gameObject_->ActiveInHierarchy();
-  if (active && !awoken_) {
+  if (active && !awoken_ && !leaving) {
     awoken_ = true;
     Awake();
     if (destroyed_) return;
   }
   // Awake may have changed what is allowed, so decide after it.
-  const bool shouldRun = enabledSelf_ && gameObject_->ActiveInHierarchy();
+  const bool shouldRun = enabledSelf_ && gameObject_->ActiveInHierarchy() && !Engine::IsLeaving(*this);
   if (shouldRun && !running_) {
     running_ = true;
     engine.RegisterUpdates(this);

@@ -214,7 +214,7 @@ void Engine::EndConstruction() {
 GameObject* Engine::Instantiate(std::string_view path, Vec3 position, float rotationDegrees, Transform* parent) {
   const TemplateBuilder* builder = templates_.Find(path);
   if (builder == nullptr) {
-    Log::Error("Unknown template '" + std::string(path) + "'");
+    if (!templates_.LastFindReported()) Log::Error("Unknown template '" + std::string(path) + "'");
     return nullptr;
   }
   BeginConstruction();

@@ -7,11 +7,15 @@ void TemplateRegistry::Register(std::string path, TemplateBuilder builder) {
 }
 
 const TemplateBuilder* TemplateRegistry::Find(std::string_view path) {
+  lastFindReported_ = false;
   if (auto it = builders_.find(path); it != builders_.end()) return &it->second;
   if (!loader_) return nullptr;
-  TemplateBuilder loaded = loader_(path);
-  if (!loaded) return nullptr;
-  return &builders_.emplace(std::string(path), std::move(loaded)).first->second;
+  TemplateLoad loaded = loader_(path);
+  if (!loaded.builder) {
+    lastFindReported_ = loaded.reported;
+    return nullptr;
+  }
+  return &builders_.emplace(std::string(path), std::move(loaded.builder)).first->second;
 }
 
 }  // namespace engine

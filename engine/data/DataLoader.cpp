@@ -173,7 +173,11 @@ void InstallDataTemplates(Engine& engine, DataOptions options) {
   DataLoader& loader = DataLoader::Of(engine);
   loader.SetOptions(std::move(options));
   loader.installed_ = true;
-  engine.Templates().SetLoader([&loader](std::string_view path) { return loader.Load(path); });
+  engine.Templates().SetLoader([&loader](std::string_view path) {
+    const int refusalsBefore = loader.refusals_;
+    TemplateBuilder builder = loader.Load(path);
+    return TemplateLoad{std::move(builder), loader.refusals_ != refusalsBefore};
+  });
 }
 
 bool RegisterDataScene(Engine& engine, std::string name, std::filesystem::path file) {

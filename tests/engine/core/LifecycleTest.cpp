@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/headless/HeadlessHarness.h"
 #include "tests/engine/core/Probe.h"
 
@@ -128,6 +129,42 @@ TEST_F(LifecycleTest, ComponentLookupOnObjectChildrenAndParents) {
   leaf->gameObject().SetActive(false);
   EXPECT_EQ(middle->GetComponentInChildren<Probe>(), nullptr);
   EXPECT_EQ(middle->GetComponentInChildren<Probe>(true), leaf);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using LifecycleEdgeTest = testing::ProbeTest;
+
+TEST_F(LifecycleEdgeTest, ObjectDestroyedInsideAConstructionGroupNeverWakes) {
+  engine.BeginConstruction();
+  Probe* doomed = Make("doomed");
+  Destroy(&doomed->gameObject());
+  engine.EndConstruction();
+  harness.Step(1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(engine.Find("doomed"), nullptr);
+}
+
+TEST_F(LifecycleEdgeTest, ARefusedTemplateFileIsReportedByItsLoaderAlone) {
+  std::vector<std::string> errors;
+  ScopedLogSink sink([&](const LogRecord& r) {
+    if (r.level == LogLevel::Error) errors.push_back(r.text);
+  });
+  engine.Templates().SetLoader([](std::string_view path) {
+    if (path == "Broken") {
+      Log::Error("Broken.json: object 'root': field 'x': not a number");
+      return TemplateLoad{nullptr, true};
+    }
+    return TemplateLoad{};
+  });
+  EXPECT_EQ(engine.Instantiate("Broken"), nullptr);
+  EXPECT_EQ(engine.Instantiate("Nowhere"), nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Broken.json: object 'root': field 'x': not a number",
+                                               "Unknown template 'Nowhere'"}));
 }
 
 }  // namespace
