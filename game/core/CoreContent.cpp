@@ -6,6 +6,9 @@
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/Animator.h"
+#include "engine/data/DataLoader.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/core/GameLayers.h"
 #include "game/core/Managers.h"
@@ -47,10 +50,14 @@ void InstallCore(engine::Engine& engine) {
   engine::Camera::Register(registry);
   engine::RegisterPhysicsComponents(registry);
   Map::Register(registry);
+  engine::Animator::Register(registry);
   registry.Register<Managers>("Managers");
   GameLayers::Install();
 
   engine.Resources().SetLoader<engine::AudioClip>(engine::LoadAudioClip);
+  engine::RegisterAnimationLoaders(engine.Resources());  // sprites and animation controllers
+  // Templates and maps not registered in code come from the asset folder's data files.
+  engine::InstallDataTemplates(engine);
   engine.Templates().Register(std::string(BOOTSTRAP_TEMPLATE), BuildBootstrap);
   engine.Scenes().Register(std::string(SceneNames::MAIN),
                            [](engine::Engine& e) { e.Instantiate(BOOTSTRAP_TEMPLATE); });

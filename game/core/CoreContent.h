@@ -12,8 +12,9 @@ namespace game {
 inline constexpr std::string_view BOOTSTRAP_TEMPLATE = "Managers";
 
 // Registers what the game core brings to an engine: its component types, the layer table,
-// the audio clip loader, the bootstrap template and the first scene ("MainScene", which
-// holds the bootstrap; the main screen joins it later).
+// the loaders of clips, sprites, animation controllers and data templates (maps included),
+// the bootstrap template and the first scene ("MainScene", which holds the bootstrap; the
+// main screen joins it later).
 void InstallCore(engine::Engine& engine);
 
 }  // namespace game
