@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-nanum
   libenet-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev
+  postgresql
   xvfb xdg-utils
 )
 

@@ -118,6 +118,7 @@ BackendClient::Reply BackendClient::Send(const Job& job) {
   http.set_connection_timeout(options_.timeoutSeconds, 0);
   http.set_read_timeout(options_.timeoutSeconds, 0);
   http.set_write_timeout(options_.timeoutSeconds, 0);
+  http.set_tcp_nodelay(true);
   httplib::Headers headers;
   if (!ticket_.empty()) headers.emplace("Authorization", "Bearer " + ticket_);
   const auto response = http.Post(job.path, headers, job.body.dump(), "application/json");

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "services/backend/HttpApi.h"
@@ -14,6 +16,8 @@ BackendServer::BackendServer(Store& store, Options options)
   const std::size_t threads = options_.threads == 0 ? 1 : options_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(MAX_BODY_BYTES);
+  // Small answers go out at once instead of waiting for the client's delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
   InstallRoutes(*server_, store_);
@@ -22,6 +26,13 @@ BackendServer::BackendServer(Store& store, Options options)
 BackendServer::~BackendServer() { Stop(); }
 
 bool BackendServer::Start(std::string& error) {
+  // The library listens with a backlog of 5, which drops connections when many clients
+  // connect at once; the socket is listened on again below with the system's limit.
+  int listener = -1;
+  server_->set_socket_options([&listener](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listener = socket;
+  });
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port(options_.address);
   } else {
@@ -32,6 +43,7 @@ bool BackendServer::Start(std::string& error) {
     port_ = 0;
     return false;
   }
+  if (listener >= 0) ::listen(listener, SOMAXCONN);
   thread_ = std::thread([this] {
     if (!server_->listen_after_bind()) ServerLog::Error("the HTTP listener stopped with an error");
   });

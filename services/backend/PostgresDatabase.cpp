@@ -179,7 +179,8 @@ void PostgresDatabase::Transact(Mode mode, const std::function<void(SqlSession&)
     auto connection = impl_->pool.Take();
     bool begun = false;
     try {
-      connection->Run(mode == Mode::Write ? "BEGIN" : "BEGIN READ ONLY");
+      // Reads see one snapshot for all their statements (a leaderboard's position and rows agree).
+      connection->Run(mode == Mode::Write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
       begun = true;
       work(*connection);
       connection->Run("COMMIT");

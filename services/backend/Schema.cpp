@@ -32,6 +32,10 @@ std::vector<std::string> Schema::Statements(SqlDialect dialect) {
       "value BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, name))",
       // Leaderboards: highest value first, ties by account id.
       "CREATE INDEX IF NOT EXISTS statistics_board ON statistics (name, value DESC, account_id)",
+      // How many entries of each statistic lie in each bucket of values (see
+      // StatisticConfig::bucketWidth); kept in step with `statistics` by every write.
+      "CREATE TABLE IF NOT EXISTS statistic_buckets (name TEXT NOT NULL, bucket BIGINT NOT NULL, count BIGINT NOT "
+      "NULL, PRIMARY KEY (name, bucket))",
       // Every change of money or goods: operation, currency change and the balance after it,
       // or the item granted.
       "CREATE TABLE IF NOT EXISTS ledger (id " + serial +

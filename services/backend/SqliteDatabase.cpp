@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "services/backend/ConnectionPool.h"
@@ -126,6 +127,9 @@ class Connection final : public SqlSession {
 struct SqliteDatabase::Impl {
   std::filesystem::path file;
   ConnectionPool<Connection> pool;
+  // Writers of this process take turns here instead of polling SQLite's lock with sleeps;
+  // the busy timeout still covers writers of other processes (the admin commands).
+  std::mutex writer;
 
   Impl(std::filesystem::path path, std::size_t limit)
       : file(std::move(path)), pool([this] { return std::make_unique<Connection>(file); }, limit) {}
@@ -151,6 +155,8 @@ void SqliteDatabase::Migrate() {
 }
 
 void SqliteDatabase::Transact(Mode mode, const std::function<void(SqlSession&)>& work) {
+  std::unique_lock<std::mutex> writing(impl_->writer, std::defer_lock);
+  if (mode == Mode::Write) writing.lock();
   for (int attempt = 1;; ++attempt) {
     auto connection = impl_->pool.Take();
     bool begun = false;

@@ -141,8 +141,19 @@ class Store {
   // Debits the catalog price of a checked purchase; throws InsufficientFunds.
   void Charge(SqlSession& session, const std::string& accountId, const ItemConfig& item, const PurchaseRequest& request);
   const ItemConfig& CheckPurchase(const PurchaseRequest& request) const;
-  std::vector<LeaderboardRow> ReadBoard(SqlSession& session, const std::string& statistic, std::int64_t start,
+  std::vector<LeaderboardRow> ReadBoard(SqlSession& session, const StatisticConfig& statistic, std::int64_t start,
                                         std::int64_t maxRows);
+  // The number of entries above (value, accountId) on the statistic's board.
+  std::int64_t PositionOf(SqlSession& session, const StatisticConfig& statistic, std::int64_t value,
+                          const std::string& accountId);
+  // Combines `value` into the account's statistic and keeps the buckets in step; nullopt
+  // when a sum would leave 32 bits. The caller holds the account (LockAccount).
+  std::optional<std::int64_t> WriteStatistic(SqlSession& session, const std::string& accountId,
+                                             const StatisticConfig& statistic, std::int64_t value, Aggregation aggregation);
+  void RebuildBuckets(SqlSession& session);
+  // Takes the account's row lock (PostgreSQL; SQLite writers are serialised anyway) so one
+  // account's statistics are written one transaction at a time.
+  void LockAccount(SqlSession& session, const std::string& accountId);
   void ReserveNameIn(SqlSession& session, const std::string& key, const std::vector<std::string>& accountIds);
 
   Database& db_;

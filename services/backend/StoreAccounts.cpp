@@ -39,6 +39,9 @@ std::int64_t Store::Now() const {
 void Store::Prepare() {
   db_.Migrate();
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
+    // The bucket counts are derived data: made again from the statistics at every start,
+    // so a database written without them (or by an older server) is read correctly.
+    RebuildBuckets(session);
     for (const ReservedName& reserved : config_.reservedNames) {
       ReserveNameIn(session, DisplayName::Key(reserved.name), reserved.accounts);
     }
@@ -290,15 +293,13 @@ std::string Store::CreateCustomIdAccount(const std::string& customId) {
 
 void Store::EnsureSentinel() {
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
-    const std::int64_t now = Now();
     session.Exec("INSERT INTO accounts (id, display_name, name_key, created_at) VALUES (?, ?, NULL, ?) ON CONFLICT DO NOTHING",
-                 {config_.sentinelId, config_.sentinelDisplayName, now});
+                 {config_.sentinelId, config_.sentinelDisplayName, Now()});
+    LockAccount(session, config_.sentinelId);
     for (const StatisticConfig& statistic : config_.statistics) {
-      if (!statistic.sentinel) continue;
-      session.Exec(
-          "INSERT INTO statistics (account_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
-          "ON CONFLICT (account_id, name) DO UPDATE SET value = excluded.value",
-          {config_.sentinelId, statistic.name, TitleConfig::SENTINEL_VALUE, now});
+      if (statistic.sentinel) {
+        WriteStatistic(session, config_.sentinelId, statistic, TitleConfig::SENTINEL_VALUE, Aggregation::Last);
+      }
     }
   });
 }

@@ -160,6 +160,9 @@ TitleConfig TitleConfig::Load(const std::filesystem::path& titleFile, const std:
     const std::string where = "statistic " + statistic.name;
     statistic.aggregation = ParseAggregation(r, r.Field(entry, "aggregation", where), where + ".aggregation");
     statistic.sentinel = r.Bool(entry, "sentinel", false, where);
+    if (auto width = entry.find("bucketWidth"); width != entry.end()) {
+      statistic.bucketWidth = r.Integer(*width, where + ".bucketWidth", 1, 1 << 20);
+    }
     if (config.FindStatistic(statistic.name) != nullptr) r.Fail(where + " is listed twice");
     config.statistics.push_back(statistic);
   }

@@ -31,6 +31,9 @@ struct StatisticConfig {
   std::string name;
   Aggregation aggregation = Aggregation::Last;
   bool sentinel = false;  // the sentinel account holds the lowest value on it
+  // Leaderboard positions are counted per bucket of this many values, so a position costs
+  // a sum over buckets plus a count inside one bucket instead of a count over the board.
+  std::int64_t bucketWidth = 1;
 };
 
 struct ReservedName {

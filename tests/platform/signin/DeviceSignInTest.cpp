@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/signin/DeviceSignIn.h"
+#include "tests/platform/backend/PostedQueue.h"
+#include "tests/services/backend/BackendTestServer.h"
+
+namespace platform::signin::testing {
+namespace {
+
+using backend::testing::PostedQueue;
+using services::backend::testing::BackendTestServer;
+using services::backend::testing::Storage;
+
+class DeviceSignInTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("signin-" + services::backend::Secrets::RandomHex(4));
+    std::filesystem::create_directories(dir);
+    file = dir / "device-identity.json";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  static unsigned Mode(const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+  }
+
+  std::filesystem::path dir, file;
+};
+
+TEST_F(DeviceSignInTest, TheIdentityIsMadeOnceKeptPrivateAndReused) {
+  std::string error;
+  const auto first = DeviceIdentity::LoadOrCreate(file, error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(first->deviceId.size(), 32u);
+  EXPECT_EQ(first->secret.size(), 64u);
+  EXPECT_EQ(Mode(file), 0600u);
+  const auto second = DeviceIdentity::LoadOrCreate(file, error);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->deviceId, first->deviceId);
+  EXPECT_EQ(second->secret, first->secret);
+
+  ::chmod(file.c_str(), 0644);
+  const auto tightened = DeviceIdentity::LoadOrCreate(file, error);
+  EXPECT_EQ(tightened->secret, first->secret);
+  EXPECT_EQ(Mode(file), 0600u);
+}
+
+TEST_F(DeviceSignInTest, ADamagedIdentityIsKeptAsideAndReplaced) {
+  std::ofstream(file) << "{\"deviceId\": \"xyz\"";
+  std::string error;
+  const auto identity = DeviceIdentity::LoadOrCreate(file, error);
+  ASSERT_TRUE(identity) << error;
+  EXPECT_TRUE(std::filesystem::exists(dir / "device-identity.json.damaged"));
+  EXPECT_EQ(Mode(file), 0600u);
+  // A folder that cannot hold the file is reported, not crashed on.
+  EXPECT_FALSE(DeviceIdentity::LoadOrCreate("/proc/no-such/identity.json", error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DeviceSignInTest, AuthenticatingGivesAOneTimeCodeThatSignsIn) {
+  BackendTestServer server(Storage::Sqlite);
+  PostedQueue queue;
+  backend::BackendClient client({.baseUrl = server.Url(), .post = [&](auto work) { queue.Post(std::move(work)); }});
+  DeviceSignIn signIn(client, file);
+  signIn.Configure({.requestServerAuthCode = true, .forceRefresh = false, .scopes = {"profile"}});
+  signIn.Initialize();
+
+  std::optional<bool> answer;
+  signIn.Authenticate([&](bool ok) { answer = ok; });
+  EXPECT_EQ(answer, false) << "not active yet";
+
+  signIn.Activate();
+  answer.reset();
+  signIn.Authenticate([&](bool ok) { answer = ok; });
+  ASSERT_TRUE(queue.RunUntil([&] { return answer.has_value(); }));
+  ASSERT_TRUE(*answer);
+  const std::string code = signIn.GetServerAuthCode();
+  ASSERT_FALSE(code.empty());
+
+  std::optional<backend::Result<backend::SignInInfo>> login;
+  client.LoginWithCode(code, true, [&](const auto& r) { login = r; });
+  ASSERT_TRUE(queue.RunUntil([&] { return login.has_value(); }));
+  ASSERT_TRUE(login->Ok()) << login->error.message;
+  EXPECT_TRUE(login->value->newlyCreated);
+
+  signIn.SignOut();
+  EXPECT_TRUE(signIn.GetServerAuthCode().empty());
+}
+
+TEST_F(DeviceSignInTest, AnIdentityTheBackendDoesNotKnowThisWayIsRefused) {
+  BackendTestServer server(Storage::Sqlite);
+  PostedQueue queue;
+  backend::BackendClient client({.baseUrl = server.Url(), .post = [&](auto work) { queue.Post(std::move(work)); }});
+  std::string error;
+  const auto identity = DeviceIdentity::LoadOrCreate(file, error);
+  // Another machine registered this device id first, with its own secret.
+  ASSERT_EQ(server.Post("/v1/device/code", {{"deviceId", identity->deviceId}, {"deviceSecret", std::string(64, 'c')}}).status,
+            200);
+  DeviceSignIn signIn(client, file);
+  signIn.Configure({.requestServerAuthCode = true, .forceRefresh = false, .scopes = {"profile"}});
+  signIn.Initialize();
+  signIn.Activate();
+  std::optional<bool> answer;
+  signIn.Authenticate([&](bool ok) { answer = ok; });
+  ASSERT_TRUE(queue.RunUntil([&] { return answer.has_value(); }));
+  EXPECT_FALSE(*answer);
+  EXPECT_TRUE(signIn.GetServerAuthCode().empty());
+}
+
+}  // namespace
+}  // namespace platform::signin::testing

@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+#include "tests/services/backend/BackendTestServer.h"
+
+extern char** environ;
+
+namespace services::backend::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The ninja-backend program as a child process with its output on a pipe.
+class Program {
+ public:
+  explicit Program(std::vector<std::string> args) {
+    args.insert(args.begin(), NINJA_BACKEND_EXECUTABLE);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) throw std::runtime_error("spawn");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    out_ = ::fdopen(pipeFds[0], "r");
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (out_ != nullptr) std::fclose(out_);
+  }
+
+  // The next line of output; empty at the end.
+  std::string Line() {
+    std::array<char, 4096> buffer{};
+    return std::fgets(buffer.data(), buffer.size(), out_) != nullptr ? std::string(buffer.data()) : std::string();
+  }
+  std::string Rest() {
+    std::string all, line;
+    while (!(line = Line()).empty()) all += line;
+    return all;
+  }
+  int Wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  void Signal(int signal) const { ::kill(pid_, signal); }
+
+ private:
+  pid_t pid_ = -1;
+  std::FILE* out_ = nullptr;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("backend-program-" + Secrets::RandomHex(4));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::vector<std::string> Storage() const { return {"--database", (dir / "backend.sqlite").string()}; }
+  std::string Run(std::vector<std::string> args, int& code) const {
+    std::vector<std::string> line = Storage();  // a later --database in `args` wins
+    line.insert(line.end(), args.begin(), args.end());
+    Program program(line);
+    const std::string out = program.Rest();
+    code = program.Wait();
+    return out;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(ProgramTest, ServesUntilSigtermAfterAReadyLine) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::vector<std::string> args{"--port", "0"};
+    for (const std::string& s : Storage()) args.push_back(s);
+    Program program(args);
+    const std::string ready = program.Line();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(ready, match, std::regex("ready on http://127\\.0\\.0\\.1:(\\d+) \\(SQLite "))) << ready;
+    httplib::Client http("127.0.0.1", std::stoi(match[1]));
+    const auto health = http.Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    program.Signal(signal);
+    EXPECT_THAT(program.Rest(), HasSubstr("stopped"));
+    EXPECT_EQ(program.Wait(), 0);
+  }
+}
+
+TEST_F(ProgramTest, AdministrationCommandsWorkOnTheDatabase) {
+  int code = -1;
+  const std::string id = Run({"create-account", "--custom-id", "qa-1", "--name", "tamrix"}, code);
+  ASSERT_EQ(code, 0) << id;
+  const std::string playerId = id.substr(0, 16);
+  std::string out = Run({"inspect", playerId}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_THAT(out, HasSubstr("\"displayName\": \"tamrix\""));
+  EXPECT_THAT(out, HasSubstr("\"Yusung\""));
+  out = Run({"set-user-data", playerId, "IsTester", "True"}, code);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_THAT(Run({"inspect", playerId}, code), HasSubstr("\"IsTester\": \"True\""));
+  out = Run({"inspect", "0000000000000000"}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_THAT(out, HasSubstr("account_not_found"));
+  EXPECT_EQ((Run({"reserve-name", "Shadow"}, code), code), 0);
+  out = Run({"inspect", "7E5D1A0C3B9F4E21"}, code);
+  EXPECT_THAT(out, HasSubstr("\"stage14\": -2147483648"));
+  EXPECT_EQ((Run({"create-sentinel"}, code), code), 0);
+}
+
+TEST_F(ProgramTest, ABadCommandLineOrConfigurationStopsWithAMessage) {
+  int code = -1;
+  std::string out = Run({"--port", "seventy"}, code);
+  EXPECT_EQ(code, 2);
+  EXPECT_THAT(out, HasSubstr("usage:"));
+  std::ofstream(dir / "title.json") << "{}";
+  out = Run({"--config", (dir / "title.json").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_THAT(out, HasSubstr("title.json"));
+  // The database path is a folder: it cannot be opened.
+  out = Run({"create-sentinel", "--database", dir.string()}, code);
+  EXPECT_EQ(code, 1);
+}
+
+}  // namespace
+}  // namespace services::backend::testing
