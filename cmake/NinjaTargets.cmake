@@ -37,5 +37,7 @@ function(ninja_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   ninja_apply_flags(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NINJA_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+  # A test that hangs fails after 5 minutes instead of holding up the whole run.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT "NINJA_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()

@@ -1,46 +1,15 @@
 #include "engine/render/Rasterizer.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/render/PixelSpans.h"
+
 namespace engine {
 namespace {
-
-// Channel factors from 0 to 256 for multiplying a premultiplied texel by a straight colour.
-struct Modulation {
-  std::uint32_t r = 256, g = 256, b = 256, a = 256;
-  bool identity = true;
-
-  explicit Modulation(Color color) {
-    const auto factor = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); };
-    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
-    a = factor(alpha);
-    r = factor(color.r * alpha);
-    g = factor(color.g * alpha);
-    b = factor(color.b * alpha);
-    identity = a == 256 && r == 256 && g == 256 && b == 256;
-  }
-
-  std::uint32_t Apply(std::uint32_t texel) const {
-    const std::uint32_t ta = ((texel >> 24) * a) >> 8;
-    const std::uint32_t tr = (((texel >> 16) & 255) * r) >> 8;
-    const std::uint32_t tg = (((texel >> 8) & 255) * g) >> 8;
-    const std::uint32_t tb = ((texel & 255) * b) >> 8;
-    return (ta << 24) | (tr << 16) | (tg << 8) | tb;
-  }
-};
-
-// Source over destination; the destination stays opaque.
-inline std::uint32_t Over(std::uint32_t destination, std::uint32_t source) {
-  const std::uint32_t alpha = source >> 24;
-  if (alpha == 255) return source;
-  if (alpha == 0) return destination;
-  const std::uint32_t keep = 256 - alpha;
-  const std::uint32_t rb = (((destination & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-  const std::uint32_t g = (((destination & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u;
-  return (source + rb + g) | 0xFF000000u;
-}
 
 // First pixel whose centre lies at or after `edge`.
 inline int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
@@ -66,15 +35,7 @@ void Rasterizer::FillRect(float x0, float y0, float x1, float y1, Color color) {
   const PixelRect area = PixelRect{FirstCentre(x0), FirstCentre(y0), FirstCentre(x1), FirstCentre(y1)}.Intersect(clip_);
   if (area.Empty() || color.a <= 0.0f) return;
   const std::uint32_t pixel = color.ToPremultipliedArgb();
-  const bool opaque = (pixel >> 24) == 255;
-  for (int y = area.y0; y < area.y1; ++y) {
-    std::uint32_t* row = target_.Row(y);
-    if (opaque) {
-      std::fill(row + area.x0, row + area.x1, pixel);
-    } else {
-      for (int x = area.x0; x < area.x1; ++x) row[x] = Over(row[x], pixel);
-    }
-  }
+  for (int y = area.y0; y < area.y1; ++y) BlendConstant(target_.Row(y) + area.x0, pixel, area.x1 - area.x0);
   pixelsWritten_ += static_cast<std::int64_t>(area.x1 - area.x0) * (area.y1 - area.y0);
 }
 
@@ -110,22 +71,32 @@ void Rasterizer::Blit(const Texture& texture, const TexelRect& source, float x0,
   }
   const Modulation modulation(color);
   const bool copy = texture.Opaque() && modulation.identity;
+  const int count = area.x1 - area.x0;
+  // Texels side by side in the picture and on the screen: read them in place.
+  const bool unitSteps = !flipX && columns.back() - columns.front() == count - 1;
+  int previousTexelRow = -1;
   for (int y = area.y0; y < area.y1; ++y) {
     float v = (static_cast<float>(y) + 0.5f - y0) / height;
     if (flipY) v = 1.0f - v;
     const int texelRow = std::clamp(static_cast<int>(std::floor(sy + v * sh)), minY, maxY);
     const std::uint32_t* texels = level.Row(texelRow);
     std::uint32_t* row = target_.Row(y) + area.x0;
-    const int count = area.x1 - area.x0;
-    if (copy) {
-      for (int i = 0; i < count; ++i) row[i] = texels[columns[static_cast<std::size_t>(i)]];
-    } else if (modulation.identity) {
-      for (int i = 0; i < count; ++i) row[i] = Over(row[i], texels[columns[static_cast<std::size_t>(i)]]);
-    } else {
-      for (int i = 0; i < count; ++i) {
-        const std::uint32_t texel = texels[columns[static_cast<std::size_t>(i)]];
-        if (texel != 0) row[i] = Over(row[i], modulation.Apply(texel));
+    if (copy && texelRow == previousTexelRow) {
+      std::memcpy(row, target_.Row(y - 1) + area.x0, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+      continue;  // an enlarged opaque picture repeats its rows
+    }
+    previousTexelRow = texelRow;
+    if (unitSteps) {
+      const std::uint32_t* span = texels + columns.front();
+      if (copy) {
+        std::memcpy(row, span, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+      } else {
+        BlendSpan(row, span, count, modulation);
       }
+    } else if (copy) {
+      for (int i = 0; i < count; ++i) row[i] = texels[columns[static_cast<std::size_t>(i)]];
+    } else {
+      BlendGathered(row, texels, columns.data(), count, modulation);
     }
   }
   pixelsWritten_ += static_cast<std::int64_t>(area.x1 - area.x0) * (area.y1 - area.y0);
@@ -145,6 +116,7 @@ void Rasterizer::FillPolygon(const Vec2* points, int count, const Texture* textu
 
   const Modulation modulation(color);
   const std::uint32_t solid = color.ToPremultipliedArgb();
+  thread_local std::vector<std::uint32_t> gathered;
   const Bitmap* level = nullptr;
   float scale = 1.0f;
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -182,20 +154,35 @@ void Rasterizer::FillPolygon(const Vec2* points, int count, const Texture* textu
     const int start = std::max(FirstCentre(left), clip_.x0);
     const int end = std::min(FirstCentre(right), clip_.x1);
     if (start >= end) continue;
-    std::uint32_t* row = target_.Row(y);
+    std::uint32_t* row = target_.Row(y) + start;
+    const int width = end - start;
     if (level == nullptr) {
-      for (int x = start; x < end; ++x) row[x] = Over(row[x], solid);
+      BlendConstant(row, solid, width);
     } else {
       const Vec2 first = pixelToTexel.Apply({static_cast<float>(start) + 0.5f, centreY});
-      float u = first.x * scale;
-      float v = first.y * scale;
-      const float du = pixelToTexel.a * scale;
-      const float dv = pixelToTexel.b * scale;
-      for (int x = start; x < end; ++x, u += du, v += dv) {
-        const int tx = std::clamp(static_cast<int>(std::floor(u)), minX, maxX);
-        const int ty = std::clamp(static_cast<int>(std::floor(v)), minY, maxY);
-        const std::uint32_t texel = level->Row(ty)[tx];
-        if (texel != 0) row[x] = Over(row[x], modulation.identity ? texel : modulation.Apply(texel));
+      // 16.16 fixed point along the span (textures are far smaller than 32768 texels).
+      const auto fixed = [](float value) { return static_cast<std::int32_t>(std::floor(value * 65536.0f)); };
+      std::int32_t u = fixed(first.x * scale);
+      std::int32_t v = fixed(first.y * scale);
+      const std::int32_t du = fixed(pixelToTexel.a * scale);
+      const std::int32_t dv = fixed(pixelToTexel.b * scale);
+      const std::int32_t lastU = u + du * (width - 1), lastV = v + dv * (width - 1);
+      const auto inside = [](std::int32_t fixedValue, int low, int high) {
+        return (fixedValue >> 16) >= low && (fixedValue >> 16) <= high;
+      };
+      const int stride = level->Width();
+      const std::uint32_t* texels = level->Data();
+      if (inside(u, minX, maxX) && inside(lastU, minX, maxX) && inside(v, minY, maxY) && inside(lastV, minY, maxY)) {
+        // The span maps into the picture at both ends, so everywhere between: no clamping.
+        BlendAffine(row, texels, stride, u, v, du, dv, width, modulation);
+      } else {
+        gathered.resize(static_cast<std::size_t>(width));
+        for (int i = 0; i < width; ++i, u += du, v += dv) {
+          const int tx = std::clamp(u >> 16, minX, maxX);
+          const int ty = std::clamp(v >> 16, minY, maxY);
+          gathered[static_cast<std::size_t>(i)] = texels[ty * stride + tx];
+        }
+        BlendSpan(row, gathered.data(), width, modulation);
       }
     }
     pixelsWritten_ += end - start;

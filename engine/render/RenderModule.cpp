@@ -44,7 +44,7 @@ void RenderModule::DrawFrame() {
   if (Screen::Width() != renderer.Width() || Screen::Height() != renderer.Height()) {
     Screen::SetSize(renderer.Width(), renderer.Height());
   }
-  renderer.BeginFrame(clearColor);
+  renderer.BeginFrame(clearColor, true);
   if (const Camera* camera = Camera::Main(); camera != nullptr && &camera->GetEngine() == &engine_) {
     const Affine2D worldToScreen = WorldToScreen(*camera, renderer.Width(), renderer.Height());
     sorted_.clear();
@@ -61,6 +61,7 @@ void RenderModule::DrawFrame() {
     }
   }
   for (const Pass& pass : passes_) pass.pass->Draw(renderer);
+  renderer.EndFrame();
 }
 
 }  // namespace engine

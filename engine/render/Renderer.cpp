@@ -35,19 +35,48 @@ bool PixelToTexel(const Quad& pixels, const TexelRect& source, Affine2D& out) {
 
 Renderer::Renderer(int width, int height) : frame_(std::max(width, 1), std::max(height, 1), 0xFF000000u) {}
 
+Renderer::~Renderer() = default;
+
+void Renderer::SetThreads(int threads) {
+  threads = std::clamp(threads, 1, 64);
+  if (threads == threads_) return;
+  Finish();
+  threads_ = threads;
+  workers_ = threads > 1 ? std::make_unique<BandWorkers>(threads) : nullptr;
+}
+
+void Renderer::Finish() const {
+  if (pending_.Empty()) return;
+  deferredPixels_ += pending_.Execute(frame_, workers_.get());
+}
+
+void Renderer::EndFrame() {
+  Finish();
+  deferred_ = false;
+}
+
 void Renderer::Resize(int width, int height) {
   if (width == Width() && height == Height()) return;
+  pending_.Clear();
   frame_ = Bitmap(std::max(width, 1), std::max(height, 1), 0xFF000000u);
   clips_.clear();
   rasterizer_.ResetClip();
 }
 
-void Renderer::BeginFrame(Color clear) {
+void Renderer::BeginFrame(Color clear, bool deferred) {
+  Finish();
   clips_.clear();
   rasterizer_.ResetClip();
   rasterizer_.ResetCounters();
+  deferredPixels_ = 0;
   quads_ = 0;
-  rasterizer_.Clear(clear);
+  deferred_ = deferred;
+  if (deferred_) {
+    pending_.FillRect(CurrentClip(), 0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height()),
+                      clear.WithAlpha(1.0f));
+  } else {
+    rasterizer_.Clear(clear);
+  }
 }
 
 PixelRect Renderer::ToPixelRect(const ScreenRect& rect) const {
@@ -72,18 +101,32 @@ void Renderer::PopClip() {
 }
 
 void Renderer::DrawQuad(const Texture& texture, TexelRect source, const Quad& corners, Color color) {
+  if (texture.Width() == 1 && texture.Height() == 1) {
+    // One texel is a solid colour: filled without sampling.
+    const Rgba8 texel = Unpremultiply(texture.Level(0).At(0, 0));
+    FillQuad(corners, color * Color::FromBytes(texel.r, texel.g, texel.b, texel.a));
+    return;
+  }
   source = WholeIfEmpty(texture, source);
   const Quad p{ToPixels(corners[0]), ToPixels(corners[1]), ToPixels(corners[2]), ToPixels(corners[3])};
   ++quads_;
   const bool aligned = Near(p[0].y, p[1].y) && Near(p[3].y, p[2].y) && Near(p[0].x, p[3].x) && Near(p[1].x, p[2].x);
   if (aligned) {
     // The texture's top row lies at the top-left corner; Blit mirrors reversed spans itself.
-    rasterizer_.Blit(texture, source, p[0].x, p[3].y, p[1].x, p[0].y, false, false, color);
+    if (deferred_) {
+      pending_.Blit(CurrentClip(), texture, source, p[0].x, p[3].y, p[1].x, p[0].y, false, false, color);
+    } else {
+      rasterizer_.Blit(texture, source, p[0].x, p[3].y, p[1].x, p[0].y, false, false, color);
+    }
     return;
   }
   Affine2D toTexel;
   if (!PixelToTexel(p, source, toTexel)) return;
-  rasterizer_.FillPolygon(p.data(), 4, &texture, toTexel, source, color);
+  if (deferred_) {
+    pending_.FillPolygon(CurrentClip(), p.data(), 4, &texture, toTexel, source, color);
+  } else {
+    rasterizer_.FillPolygon(p.data(), 4, &texture, toTexel, source, color);
+  }
 }
 
 void Renderer::FillQuad(const Quad& corners, Color color) {
@@ -91,11 +134,20 @@ void Renderer::FillQuad(const Quad& corners, Color color) {
   ++quads_;
   const bool aligned = Near(p[0].y, p[1].y) && Near(p[3].y, p[2].y) && Near(p[0].x, p[3].x) && Near(p[1].x, p[2].x);
   if (aligned) {
-    rasterizer_.FillRect(std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::max(p[0].x, p[1].x),
-                         std::max(p[0].y, p[3].y), color);
+    const float x0 = std::min(p[0].x, p[1].x), y0 = std::min(p[0].y, p[3].y);
+    const float x1 = std::max(p[0].x, p[1].x), y1 = std::max(p[0].y, p[3].y);
+    if (deferred_) {
+      pending_.FillRect(CurrentClip(), x0, y0, x1, y1, color);
+    } else {
+      rasterizer_.FillRect(x0, y0, x1, y1, color);
+    }
     return;
   }
-  rasterizer_.FillPolygon(p.data(), 4, nullptr, Affine2D{}, {}, color);
+  if (deferred_) {
+    pending_.FillPolygon(CurrentClip(), p.data(), 4, nullptr, Affine2D{}, {}, color);
+  } else {
+    rasterizer_.FillPolygon(p.data(), 4, nullptr, Affine2D{}, {}, color);
+  }
 }
 
 void Renderer::DrawQuadPiece(const Texture& texture, TexelRect source, const Quad& corners,
@@ -109,7 +161,11 @@ void Renderer::DrawQuadPiece(const Texture& texture, TexelRect source, const Qua
   pixels.reserve(piece.size());
   for (Vec2 point : piece) pixels.push_back(ToPixels(point));
   ++quads_;
-  rasterizer_.FillPolygon(pixels.data(), static_cast<int>(pixels.size()), &texture, toTexel, source, color);
+  if (deferred_) {
+    pending_.FillPolygon(CurrentClip(), pixels.data(), static_cast<int>(pixels.size()), &texture, toTexel, source, color);
+  } else {
+    rasterizer_.FillPolygon(pixels.data(), static_cast<int>(pixels.size()), &texture, toTexel, source, color);
+  }
 }
 
 void Renderer::DrawLine(Vec2 from, Vec2 to, float width, Color color) {

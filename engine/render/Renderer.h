@@ -10,6 +10,7 @@
 #include "engine/base/Vector.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Color.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/TextureCache.h"
 
@@ -28,16 +29,24 @@ struct ScreenRect {
 // The frame being drawn: an opaque picture the size of the screen, filled by the software
 // rasterizer and handed to the window (or saved) when the frame is done. Everything is given
 // in the engine's screen pixels; quads that line up with the pixel grid take the fast path.
+// A frame begun as deferred keeps its draws and carries them out band by band when it ends
+// (or when its pixels are read), on SetThreads threads; otherwise each draw happens at once.
 class Renderer {
  public:
   Renderer(int width, int height);
+  ~Renderer();
 
   int Width() const { return frame_.Width(); }
   int Height() const { return frame_.Height(); }
   // A new size (a resized window); the picture is cleared.
   void Resize(int width, int height);
 
-  void BeginFrame(Color clear);
+  // `deferred`: the textures drawn must live until EndFrame (the render module's frames).
+  void BeginFrame(Color clear, bool deferred = false);
+  void EndFrame();
+  // Threads that draw a deferred frame's bands (1: the calling thread only).
+  void SetThreads(int threads);
+  int Threads() const { return threads_; }
 
   // `source` in texels of the texture's full-size level; whole texture when w or h is 0.
   void DrawQuad(const Texture& texture, TexelRect source, const Quad& corners, Color color);
@@ -53,26 +62,43 @@ class Renderer {
   void PopClip();
 
   TextureCache& Textures() { return textures_; }
-  const Bitmap& Frame() const { return frame_; }
+  // Reading the picture finishes the draws still pending.
+  const Bitmap& Frame() const {
+    Finish();
+    return frame_;
+  }
   // The pixel at column x and row y counted from the top (as an image viewer shows it).
-  Rgba8 PixelAt(int x, int yFromTop) const { return Unpremultiply(frame_.At(x, yFromTop)); }
-  bool SavePng(const std::filesystem::path& file, std::string* error) const { return frame_.SavePng(file, error); }
+  Rgba8 PixelAt(int x, int yFromTop) const { return Unpremultiply(Frame().At(x, yFromTop)); }
+  bool SavePng(const std::filesystem::path& file, std::string* error) const { return Frame().SavePng(file, error); }
 
   struct Counters {
     std::int64_t quads = 0;
     std::int64_t pixels = 0;
   };
-  Counters FrameCounters() const { return {quads_, rasterizer_.PixelsWritten()}; }
+  Counters FrameCounters() const {
+    Finish();
+    return {quads_, rasterizer_.PixelsWritten() + deferredPixels_};
+  }
 
  private:
   Vec2 ToPixels(Vec2 screen) const { return {screen.x, static_cast<float>(Height()) - screen.y}; }
   PixelRect ToPixelRect(const ScreenRect& rect) const;
 
-  Bitmap frame_;
+  PixelRect CurrentClip() const { return clips_.empty() ? PixelRect{0, 0, Width(), Height()} : clips_.back(); }
+  // Carries out the pending draws. The picture and the list change, but what the renderer
+  // shows does not: the draws were already asked for.
+  void Finish() const;
+
+  mutable Bitmap frame_;
   Rasterizer rasterizer_{frame_};
   TextureCache textures_;
   std::vector<PixelRect> clips_;
   std::int64_t quads_ = 0;
+  bool deferred_ = false;
+  mutable DrawList pending_;
+  mutable std::int64_t deferredPixels_ = 0;
+  int threads_ = 1;
+  std::unique_ptr<BandWorkers> workers_;
 };
 
 }  // namespace engine

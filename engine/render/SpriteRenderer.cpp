@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/animation/Animator.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -9,6 +11,10 @@
 namespace engine {
 
 std::shared_ptr<Sprite> SpriteRenderer::ResolvedSprite() {
+  // An animator on the object decides the frame while it plays a controller.
+  if (const auto* animator = GetComponent<Animator>(); animator != nullptr && animator->Enabled()) {
+    if (std::shared_ptr<Sprite> frame = animator->CurrentSprite()) return frame;
+  }
   if (sprite) return sprite;
   if (spritePath.empty()) return nullptr;
   if (spritePath == resolvedPath_) return resolved_;

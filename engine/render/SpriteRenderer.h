@@ -16,9 +16,10 @@ namespace engine {
 class ComponentRegistry;
 class Texture;
 
-// Draws a sprite at its object's place, rotation and scale: a rect of a sheet (`sprite`, or
-// `spritePath` resolved through the resource cache), else a whole image (`texturePath`),
-// else a solid rectangle of `size`. The colour tints it, its alpha and the material's
+// Draws a sprite at its object's place, rotation and scale: the current frame of an Animator
+// on the same object while it plays, else a rect of a sheet (`sprite`, or `spritePath`
+// resolved through the resource cache), else a whole image (`texturePath`), else a solid
+// rectangle of `size`. The colour tints it, its alpha and the material's
 // dissolve amount fade it, flipX / flipY mirror it about its pivot.
 class SpriteRenderer : public Renderable {
  public:

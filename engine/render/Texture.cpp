@@ -5,10 +5,10 @@
 
 namespace engine {
 
-Texture::Texture(Bitmap image) {
+Texture::Texture(Bitmap image, bool withLevels) {
   opaque_ = image.IsOpaque();
   levels_.push_back(std::move(image));
-  while (levels_.back().Width() > 1 || levels_.back().Height() > 1) {
+  while (withLevels && (levels_.back().Width() > 1 || levels_.back().Height() > 1)) {
     levels_.push_back(levels_.back().HalfSize());
   }
 }

@@ -12,7 +12,9 @@ namespace engine {
 // its drawn size instead of skipping pixels of the large one.
 class Texture {
  public:
-  explicit Texture(Bitmap image);
+  // `withLevels` false keeps only the full size (pictures always drawn at their own size,
+  // such as rendered text).
+  explicit Texture(Bitmap image, bool withLevels = true);
 
   int Width() const { return levels_.front().Width(); }
   int Height() const { return levels_.front().Height(); }

@@ -1,5 +1,10 @@
 #include "game/core/UIHelper.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/Deployment.h"
 
 namespace game {
@@ -7,5 +12,25 @@ namespace game {
 const std::string& UIHelper::END_PLAYER_ID() { return Deployment::Values().endPlayerId; }
 
 bool UIHelper::IsEndData(std::string_view id) { return !END_PLAYER_ID().empty() && id == END_PLAYER_ID(); }
+
+bool UIHelper::IsPointerOverUIObject() {
+  engine::Engine* running = engine::Engine::CurrentOrNull();
+  if (running == nullptr) return false;
+  engine::UISystem* system = engine::UISystem::Find(*running);
+  if (system == nullptr) return false;
+  return !system->RaycastAll(running->Input().MousePosition()).empty();
+}
+
+void UIHelper::removeAllChildren(engine::GameObject& object) {
+  const std::vector<engine::Transform*> children = object.transform().Children();
+  for (engine::Transform* child : children) engine::Destroy(&child->gameObject());
+}
+
+void UIHelper::ForceRefreshLayoutGroup(engine::LayoutGroup& layout) {
+  engine::Canvas::ForceUpdateCanvases();
+  layout.SetEnabled(false);
+  layout.SetEnabled(true);
+  engine::Canvas::ForceUpdateCanvases();
+}
 
 }  // namespace game
