@@ -8,19 +8,19 @@ namespace protocol {
 // Why an operation failed. Every refusal the server sends carries one of these.
 enum class ErrorCode : std::uint16_t {
   Ok = 0,
-  InvalidOperation = 1,        // not possible in the client's current state (e.g. joining while in a room)
-  InvalidArgument = 2,         // a name or value the server does not accept
-  OperationDenied = 3,         // the sender may not do this (not the master, not the owner)
-  GameDoesNotExist = 10,       // no room of that name
-  GameFull = 11,               // the room has reached its capacity
-  GameClosed = 12,             // the room is closed to joins
-  GameIdAlreadyExists = 13,    // a room of that name exists
-  GameVersionMismatch = 14,    // the room exists, but for another game version
-  WrongPassword = 15,          // the room has a password and the one sent differs
-  Banned = 16,                 // the nickname is on the room's ban list
-  NoMatchFound = 17,           // a random join found no room that fits
-  InvalidFilter = 18,          // the lobby filter does not parse
-  ServerFull = 19,             // the server's room or object limit is reached
+  InvalidOperation = 1,      // not possible in the client's current state (e.g. joining while in a room)
+  InvalidArgument = 2,       // a name or value the server does not accept
+  OperationDenied = 3,       // the sender may not do this (not the master, not the owner)
+  GameDoesNotExist = 10,     // no room of that name
+  GameFull = 11,             // the room has reached its capacity
+  GameClosed = 12,           // the room is closed to joins
+  GameIdAlreadyExists = 13,  // a room of that name exists
+  GameVersionMismatch = 14,  // the room exists, but for another game version
+  WrongPassword = 15,        // the room has a password and the one sent differs
+  Banned = 16,               // the nickname is on the room's ban list
+  NoMatchFound = 17,         // a random join found no room that fits
+  InvalidFilter = 18,        // the lobby filter does not parse
+  ServerFull = 19,           // the server's room or object limit is reached
   ProtocolVersionMismatch = 20,
 };
 inline constexpr std::uint16_t MAX_ERROR_CODE = 20;
@@ -55,17 +55,17 @@ std::string_view OperationName(Operation operation);
 // transport adds the ones only it can know (connect failed, connection lost, own request).
 enum class DisconnectReason : std::uint32_t {
   None = 0,
-  ClientRequest = 1,      // the client disconnected
+  ClientRequest = 1,  // the client disconnected
   ServerShutdown = 2,
-  ProtocolError = 3,      // a malformed message
-  Oversized = 4,          // a packet or message over its size limit
-  Flooding = 5,           // more messages or bytes per second than allowed
-  IdleTimeout = 6,        // the server heard nothing from the client for too long
-  ProtocolMismatch = 7,   // Hello carried another protocol version
-  ServerFull = 8,         // no more clients accepted
-  HandshakeTimeout = 9,   // no Hello in time after connecting
-  ConnectFailed = 100,    // client side: the server could not be reached
-  ConnectionLost = 101,   // client side: the server stopped answering
+  ProtocolError = 3,        // a malformed message
+  Oversized = 4,            // a packet or message over its size limit
+  Flooding = 5,             // more messages or bytes per second than allowed
+  IdleTimeout = 6,          // the server heard nothing from the client for too long
+  ProtocolMismatch = 7,     // Hello carried another protocol version
+  ServerFull = 8,           // no more clients accepted
+  HandshakeTimeout = 9,     // no Hello in time after connecting
+  ConnectFailed = 100,      // client side: the server could not be reached
+  ConnectionLost = 101,     // client side: the server stopped answering
   BackgroundTimeout = 102,  // client side: the keep-alive window in the background ran out
 };
 
@@ -83,10 +83,10 @@ inline constexpr std::uint8_t MAX_RPC_TARGET = 4;
 
 // Who receives a raised event.
 enum class EventReceivers : std::uint8_t {
-  Others = 0,        // every member but the sender (the default)
-  All = 1,           // every member, the sender included (relayed back by the server)
+  Others = 0,  // every member but the sender (the default)
+  All = 1,     // every member, the sender included (relayed back by the server)
   MasterClient = 2,
-  Actors = 3,        // the listed actor numbers
+  Actors = 3,  // the listed actor numbers
 };
 inline constexpr std::uint8_t MAX_EVENT_RECEIVERS = 3;
 

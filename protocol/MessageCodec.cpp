@@ -98,49 +98,92 @@ std::optional<ServerMessage> DecodeServerMessage(std::span<const std::uint8_t> b
 
 std::string_view MessageTypeName(MessageType type) {
   switch (type) {
-    case MessageType::Hello: return "Hello";
-    case MessageType::Ping: return "Ping";
-    case MessageType::JoinLobby: return "JoinLobby";
-    case MessageType::LeaveLobby: return "LeaveLobby";
-    case MessageType::CreateRoom: return "CreateRoom";
-    case MessageType::JoinRoom: return "JoinRoom";
-    case MessageType::JoinRandomRoom: return "JoinRandomRoom";
-    case MessageType::LeaveRoom: return "LeaveRoom";
-    case MessageType::SetProperties: return "SetProperties";
-    case MessageType::SetRoomState: return "SetRoomState";
-    case MessageType::SetMaster: return "SetMaster";
-    case MessageType::SendRpc: return "SendRpc";
-    case MessageType::RaiseEvent: return "RaiseEvent";
-    case MessageType::Instantiate: return "Instantiate";
-    case MessageType::Destroy: return "Destroy";
-    case MessageType::DestroyPlayerObjects: return "DestroyPlayerObjects";
-    case MessageType::DestroyAll: return "DestroyAll";
-    case MessageType::TransferOwnership: return "TransferOwnership";
-    case MessageType::RequestOwnership: return "RequestOwnership";
-    case MessageType::SendState: return "SendState";
-    case MessageType::LoadScene: return "LoadScene";
-    case MessageType::Welcome: return "Welcome";
-    case MessageType::Pong: return "Pong";
-    case MessageType::ErrorReply: return "ErrorReply";
-    case MessageType::JoinedLobby: return "JoinedLobby";
-    case MessageType::LeftLobby: return "LeftLobby";
-    case MessageType::RoomList: return "RoomList";
-    case MessageType::AppStats: return "AppStats";
-    case MessageType::JoinedRoom: return "JoinedRoom";
-    case MessageType::LeftRoom: return "LeftRoom";
-    case MessageType::PlayerJoined: return "PlayerJoined";
-    case MessageType::PlayerLeft: return "PlayerLeft";
-    case MessageType::MasterChanged: return "MasterChanged";
-    case MessageType::PropertiesChanged: return "PropertiesChanged";
-    case MessageType::RoomStateChanged: return "RoomStateChanged";
-    case MessageType::RpcCall: return "RpcCall";
-    case MessageType::EventRaised: return "EventRaised";
-    case MessageType::Instantiated: return "Instantiated";
-    case MessageType::Destroyed: return "Destroyed";
-    case MessageType::OwnerChanged: return "OwnerChanged";
-    case MessageType::OwnershipRequested: return "OwnershipRequested";
-    case MessageType::StateRelay: return "StateRelay";
-    case MessageType::SceneChanged: return "SceneChanged";
+    case MessageType::Hello:
+      return "Hello";
+    case MessageType::Ping:
+      return "Ping";
+    case MessageType::JoinLobby:
+      return "JoinLobby";
+    case MessageType::LeaveLobby:
+      return "LeaveLobby";
+    case MessageType::CreateRoom:
+      return "CreateRoom";
+    case MessageType::JoinRoom:
+      return "JoinRoom";
+    case MessageType::JoinRandomRoom:
+      return "JoinRandomRoom";
+    case MessageType::LeaveRoom:
+      return "LeaveRoom";
+    case MessageType::SetProperties:
+      return "SetProperties";
+    case MessageType::SetRoomState:
+      return "SetRoomState";
+    case MessageType::SetMaster:
+      return "SetMaster";
+    case MessageType::SendRpc:
+      return "SendRpc";
+    case MessageType::RaiseEvent:
+      return "RaiseEvent";
+    case MessageType::Instantiate:
+      return "Instantiate";
+    case MessageType::Destroy:
+      return "Destroy";
+    case MessageType::DestroyPlayerObjects:
+      return "DestroyPlayerObjects";
+    case MessageType::DestroyAll:
+      return "DestroyAll";
+    case MessageType::TransferOwnership:
+      return "TransferOwnership";
+    case MessageType::RequestOwnership:
+      return "RequestOwnership";
+    case MessageType::SendState:
+      return "SendState";
+    case MessageType::LoadScene:
+      return "LoadScene";
+    case MessageType::Welcome:
+      return "Welcome";
+    case MessageType::Pong:
+      return "Pong";
+    case MessageType::ErrorReply:
+      return "ErrorReply";
+    case MessageType::JoinedLobby:
+      return "JoinedLobby";
+    case MessageType::LeftLobby:
+      return "LeftLobby";
+    case MessageType::RoomList:
+      return "RoomList";
+    case MessageType::AppStats:
+      return "AppStats";
+    case MessageType::JoinedRoom:
+      return "JoinedRoom";
+    case MessageType::LeftRoom:
+      return "LeftRoom";
+    case MessageType::PlayerJoined:
+      return "PlayerJoined";
+    case MessageType::PlayerLeft:
+      return "PlayerLeft";
+    case MessageType::MasterChanged:
+      return "MasterChanged";
+    case MessageType::PropertiesChanged:
+      return "PropertiesChanged";
+    case MessageType::RoomStateChanged:
+      return "RoomStateChanged";
+    case MessageType::RpcCall:
+      return "RpcCall";
+    case MessageType::EventRaised:
+      return "EventRaised";
+    case MessageType::Instantiated:
+      return "Instantiated";
+    case MessageType::Destroyed:
+      return "Destroyed";
+    case MessageType::OwnerChanged:
+      return "OwnerChanged";
+    case MessageType::OwnershipRequested:
+      return "OwnershipRequested";
+    case MessageType::StateRelay:
+      return "StateRelay";
+    case MessageType::SceneChanged:
+      return "SceneChanged";
   }
   return "Unknown";
 }

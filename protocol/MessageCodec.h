@@ -28,9 +28,10 @@ using ServerMessage =
 template <class M>
 bool AppendMessage(std::vector<std::uint8_t>& packet, const M& message, std::string* error = nullptr) {
   const std::size_t start = packet.size();
-  // The length goes in a three-byte varint written afterwards (every message fits in 21 bits).
-  packet.insert(packet.end(), {std::uint8_t{0x80}, std::uint8_t{0x80}, std::uint8_t{0x00}});
-  packet.push_back(static_cast<std::uint8_t>(M::TYPE));
+  // The length goes in a three-byte varint written afterwards (every message fits in 21 bits),
+  // then comes the type.
+  packet.resize(start + 4);
+  packet[start + 3] = static_cast<std::uint8_t>(M::TYPE);
   WireWriter writer(packet);
   M::Fields(writer, message);
   const std::size_t length = packet.size() - start - 3;

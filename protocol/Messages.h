@@ -64,9 +64,12 @@ enum class MessageType : std::uint8_t {
 };
 
 // ---------------------------------------------------------------------------------------
-// Parts shared by several messages
+// Pieces shared by several messages
 
 struct LobbyRef {
+  LobbyRef() = default;
+  LobbyRef(std::string lobbyName, LobbyType lobbyType) : name(std::move(lobbyName)), type(lobbyType) {}
+
   std::string name;  // empty: the default lobby
   LobbyType type = LobbyType::Default;
   bool operator==(const LobbyRef&) const = default;

@@ -69,17 +69,27 @@ void Value::CopyFrom(const Value& other) {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::Null: return true;
-    case Type::Bool: return bool_ == other.bool_;
-    case Type::Byte: return byte_ == other.byte_;
+    case Type::Null:
+      return true;
+    case Type::Bool:
+      return bool_ == other.bool_;
+    case Type::Byte:
+      return byte_ == other.byte_;
     case Type::Int:
-    case Type::Player: return int_ == other.int_;
-    case Type::Float: return float_ == other.float_;
-    case Type::String: return *text_ == *other.text_;
-    case Type::Vec2: return vec2_ == other.vec2_;
-    case Type::Vec3: return vec_ == other.vec_;
-    case Type::Array: return *array_ == *other.array_;
-    case Type::Map: return *map_ == *other.map_;
+    case Type::Player:
+      return int_ == other.int_;
+    case Type::Float:
+      return float_ == other.float_;
+    case Type::String:
+      return *text_ == *other.text_;
+    case Type::Vec2:
+      return vec2_ == other.vec2_;
+    case Type::Vec3:
+      return vec_ == other.vec_;
+    case Type::Array:
+      return *array_ == *other.array_;
+    case Type::Map:
+      return *map_ == *other.map_;
   }
   return false;
 }
@@ -94,15 +104,24 @@ std::string FormatFloat(float value) {
 
 std::string Value::ToString() const {
   switch (type_) {
-    case Type::Null: return "null";
-    case Type::Bool: return bool_ ? "true" : "false";
-    case Type::Byte: return "byte " + std::to_string(byte_);
-    case Type::Int: return std::to_string(int_);
-    case Type::Float: return FormatFloat(float_) + "f";
-    case Type::String: return '"' + *text_ + '"';
-    case Type::Vec2: return "(" + FormatFloat(vec2_.x) + ", " + FormatFloat(vec2_.y) + ")";
-    case Type::Vec3: return "(" + FormatFloat(vec_.x) + ", " + FormatFloat(vec_.y) + ", " + FormatFloat(vec_.z) + ")";
-    case Type::Player: return "player " + std::to_string(int_);
+    case Type::Null:
+      return "null";
+    case Type::Bool:
+      return bool_ ? "true" : "false";
+    case Type::Byte:
+      return "byte " + std::to_string(byte_);
+    case Type::Int:
+      return std::to_string(int_);
+    case Type::Float:
+      return FormatFloat(float_) + "f";
+    case Type::String:
+      return '"' + *text_ + '"';
+    case Type::Vec2:
+      return "(" + FormatFloat(vec2_.x) + ", " + FormatFloat(vec2_.y) + ")";
+    case Type::Vec3:
+      return "(" + FormatFloat(vec_.x) + ", " + FormatFloat(vec_.y) + ", " + FormatFloat(vec_.z) + ")";
+    case Type::Player:
+      return "player " + std::to_string(int_);
     case Type::Array: {
       std::string out = "[";
       for (std::size_t i = 0; i < array_->size(); ++i) out += (i ? ", " : "") + (*array_)[i].ToString();
@@ -123,17 +142,28 @@ std::string Value::ToString() const {
 
 std::string_view TypeName(Value::Type type) {
   switch (type) {
-    case Value::Type::Null: return "null";
-    case Value::Type::Bool: return "bool";
-    case Value::Type::Byte: return "byte";
-    case Value::Type::Int: return "int";
-    case Value::Type::Float: return "float";
-    case Value::Type::String: return "string";
-    case Value::Type::Vec2: return "2D vector";
-    case Value::Type::Vec3: return "3D vector";
-    case Value::Type::Player: return "player";
-    case Value::Type::Array: return "array";
-    case Value::Type::Map: return "map";
+    case Value::Type::Null:
+      return "null";
+    case Value::Type::Bool:
+      return "bool";
+    case Value::Type::Byte:
+      return "byte";
+    case Value::Type::Int:
+      return "int";
+    case Value::Type::Float:
+      return "float";
+    case Value::Type::String:
+      return "string";
+    case Value::Type::Vec2:
+      return "2D vector";
+    case Value::Type::Vec3:
+      return "3D vector";
+    case Value::Type::Player:
+      return "player";
+    case Value::Type::Array:
+      return "array";
+    case Value::Type::Map:
+      return "map";
   }
   return "?";
 }

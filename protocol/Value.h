@@ -39,20 +39,20 @@ class Value {
   enum class Type : std::uint8_t { Null, Bool, Byte, Int, Float, String, Vec2, Vec3, Player, Array, Map };
 
   Value() = default;
-  Value(std::nullptr_t) {}                      // NOLINT(google-explicit-constructor)
-  Value(bool value) : type_(Type::Bool), bool_(value) {}  // NOLINT
-  Value(std::uint8_t value) : type_(Type::Byte), byte_(value) {}  // NOLINT
-  Value(std::int32_t value) : type_(Type::Int), int_(value) {}    // NOLINT
-  Value(float value) : type_(Type::Float), float_(value) {}       // NOLINT
+  Value(std::nullptr_t) {}                                                        // NOLINT(google-explicit-constructor)
+  Value(bool value) : type_(Type::Bool), bool_(value) {}                          // NOLINT
+  Value(std::uint8_t value) : type_(Type::Byte), byte_(value) {}                  // NOLINT
+  Value(std::int32_t value) : type_(Type::Int), int_(value) {}                    // NOLINT
+  Value(float value) : type_(Type::Float), float_(value) {}                       // NOLINT
   Value(double value) : type_(Type::Float), float_(static_cast<float>(value)) {}  // NOLINT
-  Value(std::string value);                     // NOLINT
-  Value(std::string_view value);                // NOLINT
-  Value(const char* value);                     // NOLINT
-  Value(Vec2f value) : type_(Type::Vec2), vec2_(value) {}                  // NOLINT
-  Value(Vec3f value) : type_(Type::Vec3), vec_(value) {}                   // NOLINT
-  Value(PlayerRef value) : type_(Type::Player), int_(value.actor) {}       // NOLINT
-  Value(ValueArray value);                      // NOLINT
-  Value(ValueMap value);                        // NOLINT
+  Value(std::string value);                                                       // NOLINT
+  Value(std::string_view value);                                                  // NOLINT
+  Value(const char* value);                                                       // NOLINT
+  Value(Vec2f value) : type_(Type::Vec2), vec2_(value) {}                         // NOLINT
+  Value(Vec3f value) : type_(Type::Vec3), vec_(value) {}                          // NOLINT
+  Value(PlayerRef value) : type_(Type::Player), int_(value.actor) {}              // NOLINT
+  Value(ValueArray value);                                                        // NOLINT
+  Value(ValueMap value);                                                          // NOLINT
 
   Value(const Value& other);
   Value(Value&& other) noexcept;

@@ -48,6 +48,13 @@ std::size_t EncodedSize(const ValueMap& map) {
   return scratch.size();
 }
 
+std::size_t EncodedSize(const ValueArray& array) {
+  std::vector<std::uint8_t> scratch;
+  WireWriter writer(scratch);
+  writer.Array(array, "array");
+  return scratch.size();
+}
+
 // ---------------------------------------------------------------------------------------
 // Writer
 
@@ -131,7 +138,9 @@ void WireWriter::Map(const ValueMap& value, const char* name) {
 void WireWriter::WriteValue(const Value& value, std::size_t depth, const char* name) {
   using Type = Value::Type;
   switch (value.type()) {
-    case Type::Null: out_.push_back(static_cast<std::uint8_t>(ValueTag::Null)); return;
+    case Type::Null:
+      out_.push_back(static_cast<std::uint8_t>(ValueTag::Null));
+      return;
     case Type::Bool:
       out_.push_back(static_cast<std::uint8_t>(*value.GetBool() ? ValueTag::True : ValueTag::False));
       return;
@@ -353,9 +362,15 @@ void WireReader::ReadValue(Value& value, std::size_t depth, const char* name) {
   U8(tag, name);
   if (Failed()) return;
   switch (static_cast<ValueTag>(tag)) {
-    case ValueTag::Null: value = Value(); return;
-    case ValueTag::False: value = Value(false); return;
-    case ValueTag::True: value = Value(true); return;
+    case ValueTag::Null:
+      value = Value();
+      return;
+    case ValueTag::False:
+      value = Value(false);
+      return;
+    case ValueTag::True:
+      value = Value(true);
+      return;
     case ValueTag::Byte: {
       std::uint8_t byte = 0;
       U8(byte, name);

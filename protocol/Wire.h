@@ -114,8 +114,9 @@ class WireReader {
   std::string error_;
 };
 
-// Bytes a map takes on the wire (as a message field).
+// Bytes a map or an array takes on the wire (as a message field).
 std::size_t EncodedSize(const ValueMap& map);
+std::size_t EncodedSize(const ValueArray& array);
 
 // Value tags on the wire.
 enum class ValueTag : std::uint8_t {

@@ -126,16 +126,26 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& er
 
 std::string Describe(const Token& token) {
   switch (token.kind) {
-    case TokenKind::End: return "end of filter";
-    case TokenKind::Name: return "'" + token.text + "'";
-    case TokenKind::Integer: return std::to_string(token.integer);
-    case TokenKind::String: return "a string";
-    case TokenKind::LeftParen: return "'('";
-    case TokenKind::RightParen: return "')'";
-    case TokenKind::And: return "AND";
-    case TokenKind::Or: return "OR";
-    case TokenKind::Not: return "NOT";
-    case TokenKind::Operator: return "'" + token.text + "'";
+    case TokenKind::End:
+      return "end of filter";
+    case TokenKind::Name:
+      return "'" + token.text + "'";
+    case TokenKind::Integer:
+      return std::to_string(token.integer);
+    case TokenKind::String:
+      return "a string";
+    case TokenKind::LeftParen:
+      return "'('";
+    case TokenKind::RightParen:
+      return "')'";
+    case TokenKind::And:
+      return "AND";
+    case TokenKind::Or:
+      return "OR";
+    case TokenKind::Not:
+      return "NOT";
+    case TokenKind::Operator:
+      return "'" + token.text + "'";
   }
   return "?";
 }
@@ -163,6 +173,14 @@ class LobbyFilter::Parser {
     return false;
   }
 
+  static Node Branch(Kind kind, int left, int right = -1) {
+    Node node;
+    node.kind = kind;
+    node.left = left;
+    node.right = right;
+    return node;
+  }
+
   int Add(Node node) {
     if (filter_.nodes_.size() >= MAX_NODES) {
       Fail("filter is too long");
@@ -178,7 +196,7 @@ class LobbyFilter::Parser {
       Next();
       const int right = ParseAnd(depth);
       if (right < 0) return -1;
-      left = Add(Node{.kind = Kind::Or, .left = left, .right = right});
+      left = Add(Branch(Kind::Or, left, right));
     }
     return left;
   }
@@ -189,7 +207,7 @@ class LobbyFilter::Parser {
       Next();
       const int right = ParseNot(depth);
       if (right < 0) return -1;
-      left = Add(Node{.kind = Kind::And, .left = left, .right = right});
+      left = Add(Branch(Kind::And, left, right));
     }
     return left;
   }
@@ -203,7 +221,7 @@ class LobbyFilter::Parser {
       Next();
       const int inner = ParseNot(depth + 1);
       if (inner < 0) return -1;
-      return Add(Node{.kind = Kind::Not, .left = inner});
+      return Add(Branch(Kind::Not, inner));
     }
     if (Peek().kind == TokenKind::LeftParen) {
       Next();
@@ -222,10 +240,17 @@ class LobbyFilter::Parser {
   bool ParseOperand(Operand& operand) {
     const Token& token = Peek();
     switch (token.kind) {
-      case TokenKind::Name: operand = {Operand::Kind::Property, token.text, 0}; break;
-      case TokenKind::Integer: operand = {Operand::Kind::Integer, {}, token.integer}; break;
-      case TokenKind::String: operand = {Operand::Kind::String, token.text, 0}; break;
-      default: return Fail("expected a property, a number or a string but found " + Describe(token));
+      case TokenKind::Name:
+        operand = {Operand::Kind::Property, token.text, 0};
+        break;
+      case TokenKind::Integer:
+        operand = {Operand::Kind::Integer, {}, token.integer};
+        break;
+      case TokenKind::String:
+        operand = {Operand::Kind::String, token.text, 0};
+        break;
+      default:
+        return Fail("expected a property, a number or a string but found " + Describe(token));
     }
     Next();
     return true;
@@ -285,7 +310,8 @@ bool LobbyFilter::Matches(const protocol::ValueMap& properties) const {
 LobbyFilter::Truth LobbyFilter::Evaluate(int index, const protocol::ValueMap& properties) const {
   const Node& node = nodes_[static_cast<std::size_t>(index)];
   switch (node.kind) {
-    case Kind::Compare: return Compare(node, properties);
+    case Kind::Compare:
+      return Compare(node, properties);
     case Kind::Not: {
       const Truth inner = Evaluate(node.left, properties);
       return inner == Truth::Unknown ? Truth::Unknown : (inner == Truth::True ? Truth::False : Truth::True);
@@ -338,8 +364,10 @@ int Order(const T& a, const T& b) {
 LobbyFilter::Truth LobbyFilter::Compare(const Node& node, const protocol::ValueMap& properties) {
   auto resolve = [&properties](const Operand& operand) -> Comparable {
     switch (operand.kind) {
-      case Operand::Kind::Integer: return {Comparable::Kind::Integer, operand.integer, 0.0, nullptr};
-      case Operand::Kind::String: return {Comparable::Kind::String, 0, 0.0, &operand.text};
+      case Operand::Kind::Integer:
+        return {Comparable::Kind::Integer, operand.integer, 0.0, nullptr};
+      case Operand::Kind::String:
+        return {Comparable::Kind::String, 0, 0.0, &operand.text};
       case Operand::Kind::Property: {
         auto it = properties.find(operand.text);
         return it == properties.end() ? Comparable{} : FromValue(it->second);
@@ -366,12 +394,24 @@ LobbyFilter::Truth LobbyFilter::Compare(const Node& node, const protocol::ValueM
   }
   bool holds = false;
   switch (node.op) {
-    case Op::Equal: holds = order == 0; break;
-    case Op::NotEqual: holds = order != 0; break;
-    case Op::Less: holds = order < 0; break;
-    case Op::LessEqual: holds = order <= 0; break;
-    case Op::Greater: holds = order > 0; break;
-    case Op::GreaterEqual: holds = order >= 0; break;
+    case Op::Equal:
+      holds = order == 0;
+      break;
+    case Op::NotEqual:
+      holds = order != 0;
+      break;
+    case Op::Less:
+      holds = order < 0;
+      break;
+    case Op::LessEqual:
+      holds = order <= 0;
+      break;
+    case Op::Greater:
+      holds = order > 0;
+      break;
+    case Op::GreaterEqual:
+      holds = order >= 0;
+      break;
   }
   return holds ? Truth::True : Truth::False;
 }

@@ -9,7 +9,8 @@ namespace roomserver {
 class RateLimiter {
  public:
   RateLimiter() = default;
-  RateLimiter(double rate, double burst, std::int64_t nowMs) : rate_(rate), burst_(burst), tokens_(burst), lastMs_(nowMs) {}
+  RateLimiter(double rate, double burst, std::int64_t nowMs)
+      : rate_(rate), burst_(burst), tokens_(burst), lastMs_(nowMs) {}
 
   // Takes `amount` tokens; false when the bucket does not hold that many.
   bool Take(double amount, std::int64_t nowMs) {

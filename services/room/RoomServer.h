@@ -17,14 +17,17 @@
 namespace roomserver {
 
 struct ServerStats {
-  int clients = 0;         // connections, handshake done or not
+  int clients = 0;  // connections, handshake done or not
   int rooms = 0;
+  int lobbies = 0;
+  int objects = 0;  // networked objects alive
   int playersInRooms = 0;
   std::uint64_t messagesIn = 0;
   std::uint64_t messagesOut = 0;
   std::uint64_t bytesIn = 0;
   std::uint64_t bytesOut = 0;
-  std::uint64_t dropped = 0;  // clients dropped for a malformed, oversized or flooding message or a time-out
+  std::uint64_t packetsOut = 0;  // handed to the transport (one datagram each, or fragments)
+  std::uint64_t dropped = 0;     // clients dropped for a malformed, oversized or flooding message or a time-out
 };
 
 // The room service's core: a single-threaded state machine fed with a transport's events
@@ -45,7 +48,9 @@ class RoomServer {
   void OnDisconnect(PeerId peer, std::int64_t nowMs);
   // Time-outs, the coalesced lobby pushes and the status line.
   void Tick(std::int64_t nowMs);
-  void Flush();
+  // Hands the batched messages to the transport (state messages once they have waited out the
+  // state batch time, or with other traffic).
+  void Flush(std::int64_t nowMs);
   // Closes every connection with ServerShutdown.
   void Shutdown();
 
@@ -59,7 +64,7 @@ class RoomServer {
   Peer* FindPeer(PeerId id);
   void Drop(Peer& peer, protocol::DisconnectReason reason, const std::string& detail);
   void RemovePeer(Peer& peer);
-  void Dispatch(Peer& peer, const protocol::ClientMessage& message, Clock now);
+  void Dispatch(Peer& peer, protocol::ClientMessage& message, Clock now);
 
   // Sending.
   template <class M>
@@ -74,7 +79,8 @@ class RoomServer {
   template <class M>
   void Broadcast(Room& room, const M& message, std::int32_t except = 0,
                  protocol::Channel channel = protocol::Channel::Reliable);
-  void BroadcastFramed(Room& room, std::span<const std::uint8_t> framed, std::int32_t except, protocol::Channel channel);
+  void BroadcastFramed(Room& room, std::span<const std::uint8_t> framed, std::int32_t except,
+                       protocol::Channel channel);
 
   // Handshake and lobbies (RoomServer.cpp).
   void Handle(Peer& peer, const protocol::Hello& message, Clock now);
@@ -83,10 +89,11 @@ class RoomServer {
   void Handle(Peer& peer, const protocol::LeaveLobby& message, Clock now);
   Lobby& LobbyOf(Universe& universe, const protocol::LobbyRef& ref);
   void LeaveLobbyOf(Peer& peer);
+  // Frees a lobby that has neither members nor rooms.
+  void ReleaseIfUnused(Lobby& lobby);
   void MarkChanged(Room& room);
   void SendFullRoomList(Peer& peer, Lobby& lobby);
   void PushLobbyChanges(Lobby& lobby);
-  void PushStats(Universe& universe);
   protocol::AppStats StatsOf(const Universe& universe) const;
 
   // Matchmaking (Matchmaking.cpp).
@@ -104,7 +111,7 @@ class RoomServer {
   void Handle(Peer& peer, const protocol::SetProperties& message, Clock now);
   void Handle(Peer& peer, const protocol::SetRoomState& message, Clock now);
   void Handle(Peer& peer, const protocol::SetMaster& message, Clock now);
-  void Handle(Peer& peer, const protocol::SendRpc& message, Clock now);
+  void Handle(Peer& peer, protocol::SendRpc& message, Clock now);  // moves the arguments on
   void Handle(Peer& peer, const protocol::RaiseEvent& message, Clock now);
   void Handle(Peer& peer, const protocol::LoadScene& message, Clock now);
   bool RequireRoom(Peer& peer, protocol::Operation operation);
@@ -117,7 +124,7 @@ class RoomServer {
   void Handle(Peer& peer, const protocol::DestroyAll& message, Clock now);
   void Handle(Peer& peer, const protocol::TransferOwnership& message, Clock now);
   void Handle(Peer& peer, const protocol::RequestOwnership& message, Clock now);
-  void Handle(Peer& peer, const protocol::SendState& message, Clock now);
+  void Handle(Peer& peer, protocol::SendState& message, Clock now);  // moves the entries on
   void RemoveObjects(Room& room, const std::vector<std::int32_t>& viewIds, std::int32_t except);
   void HandOverObjectsOf(Room& room, std::int32_t leaver);
 
@@ -128,10 +135,15 @@ class RoomServer {
   std::mt19937_64 random_;
   std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;
   std::unordered_map<std::string, std::unique_ptr<Universe>> universes_;
-  std::vector<PeerId> flushQueue_;
+  std::vector<Peer*> flushQueue_;  // peers with batched messages
+  std::vector<Peer*> flushing_;
+  std::vector<std::span<const std::uint8_t>> bodies_;  // the messages of the packet being handled
+  Clock nowMs_ = 0;                    // the time of the event being handled
   std::vector<std::uint8_t> scratch_;  // one encoded message being broadcast
   std::uint64_t nextRoomSequence_ = 1;
+  int readyPeers_ = 0;
   int roomCount_ = 0;
+  int objectCount_ = 0;
   int playersInRooms_ = 0;
   Clock nextSweepMs_ = 0;
   Clock nextLobbyPushMs_ = 0;

@@ -14,13 +14,21 @@ struct ServerConfig {
   int maxClients = 4000;              // connections accepted at once (the transport allows 4095)
   int maxRooms = 10000;
   int maxObjectsPerRoom = 2000;       // networked objects alive in one room
+  int maxObjects = 200000;            // networked objects alive on the server (each caches up to 1 KiB of data)
   std::uint8_t maxRoomCapacity = 32;  // members per room, also for rooms created without a limit
 
-  std::int64_t handshakeTimeoutMs = 5000;  // from connecting to Hello
-  std::int64_t idleTimeoutMs = 20000;      // silence after which a client is dropped (clients ping every second)
-  std::int64_t lobbyIntervalMs = 200;      // room-list and count changes are gathered this long, then pushed
-  std::int64_t statsIntervalMs = 10000;    // period of the status log line; 0: never
-  std::int64_t maxSentTimeLagMs = 1000;    // a sender's timestamp may lie this far in the past at most
+  std::int64_t handshakeTimeoutMs = 10000;  // from connecting to Hello
+  std::int64_t idleTimeoutMs = 20000;       // silence after which a client is dropped (clients ping every second)
+  std::int64_t lobbyIntervalMs = 200;       // room-list and count changes are gathered this long, then pushed
+  std::int64_t statsIntervalMs = 10000;     // period of the status log line; 0: never
+  std::int64_t maxSentTimeLagMs = 1000;     // a sender's timestamp may lie this far in the past at most
+  // Under load the event loop turns at most this often (microseconds): what arrives meanwhile is
+  // handled in one batch and what goes to one client leaves in one datagram. It bounds the
+  // latency it adds; 0 turns as fast as packets come.
+  std::int64_t turnPeriodUs = 1000;
+  // State messages to one client wait up to this long (milliseconds) for more to share their
+  // datagram, unless other traffic to that client leaves first. 0: they leave at the next flush.
+  std::int64_t stateBatchMs = 0;
 
   // Per-client flood limits; a burst of twice the rate is allowed.
   double maxMessagesPerSecond = 200.0;

@@ -18,11 +18,29 @@ Member* Room::FindMember(std::int32_t actor) {
   return it != members.end() && it->actor == actor ? &*it : nullptr;
 }
 
+namespace {
+template <class Index>
+auto Lookup(Index& index, std::int32_t viewId) {
+  return std::lower_bound(index.begin(), index.end(), viewId,
+                          [](const auto& entry, std::int32_t value) { return entry.first < value; });
+}
+}  // namespace
+
 NetObject* Room::FindObject(std::int32_t viewId) {
-  auto it = objectOrder.find(viewId);
-  if (it == objectOrder.end()) return nullptr;
-  auto object = objects.find(it->second);
-  return object != objects.end() ? &object->second : nullptr;
+  auto it = Lookup(objectIndex, viewId);
+  return it != objectIndex.end() && it->first == viewId ? &it->second->second : nullptr;
+}
+
+void Room::IndexObject(std::int32_t viewId, Objects::iterator object) {
+  objectIndex.insert(Lookup(objectIndex, viewId), {viewId, object});
+}
+
+bool Room::RemoveObject(std::int32_t viewId) {
+  auto it = Lookup(objectIndex, viewId);
+  if (it == objectIndex.end() || it->first != viewId) return false;
+  objects.erase(it->second);
+  objectIndex.erase(it);
+  return true;
 }
 
 bool Room::IsFull(std::uint8_t serverCapacity) const {
@@ -72,6 +90,8 @@ protocol::RoomInfo Room::Info() const {
   return info;
 }
 
-std::int32_t Room::Controller(const NetObject& object) const { return object.wire.owner != 0 ? object.wire.owner : master; }
+std::int32_t Room::Controller(const NetObject& object) const {
+  return object.wire.owner != 0 ? object.wire.owner : master;
+}
 
 }  // namespace roomserver

@@ -37,6 +37,7 @@ struct Peer {
   RateLimiter messages;
   RateLimiter bytes;
   std::vector<std::uint8_t> outgoing[protocol::CHANNEL_COUNT];  // batched framed messages
+  std::int64_t unreliableSinceMs = 0;                           // when the oldest waiting state message was queued
   bool queuedForFlush = false;
 
   std::string Describe() const;  // "client #7 'kim'" for log lines
@@ -57,24 +58,30 @@ struct Room {
   std::string name;
   Universe* universe = nullptr;
   Lobby* lobby = nullptr;
-  std::uint64_t sequence = 0;  // creation order, for fill-room matchmaking
+  std::uint64_t sequence = 0;   // creation order, for fill-room matchmaking
   std::uint8_t maxPlayers = 0;  // 0: the server's room capacity
   bool isOpen = true;
   bool isVisible = true;
   bool cleanupCacheOnLeave = true;
   protocol::ValueMap properties;  // without the password
   std::vector<std::string> lobbyProperties;
-  std::string password;           // empty: none
-  std::vector<Member> members;    // ascending actor number
+  std::string password;         // empty: none
+  std::vector<Member> members;  // ascending actor number
   std::int32_t nextActor = 1;
   std::int32_t master = 0;
-  std::map<std::uint64_t, NetObject> objects;               // by creation order
-  std::unordered_map<std::int32_t, std::uint64_t> objectOrder;  // view id -> creation order
+  using Objects = std::map<std::uint64_t, NetObject>;
+  Objects objects;  // by creation order
+  // By view id, sorted: rooms hold few objects and every state entry looks one up, so a flat
+  // array beats a hash table here.
+  std::vector<std::pair<std::int32_t, Objects::iterator>> objectIndex;
   std::uint64_t nextObjectOrder = 1;
   std::string scene;
 
   Member* FindMember(std::int32_t actor);
   NetObject* FindObject(std::int32_t viewId);
+  void IndexObject(std::int32_t viewId, Objects::iterator object);
+  // Forgets the object; false when there is none with that id.
+  bool RemoveObject(std::int32_t viewId);
   bool IsFull(std::uint8_t serverCapacity) const;
   bool IsBanned(const std::string& nickname) const;
   bool IsListed(const std::string& key) const;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "services/room/ServerConfig.h"
+
+namespace roomserver {
+
+struct CommandLine {
+  ServerConfig config;
+  bool help = false;
+  std::string error;  // set when the arguments are wrong
+};
+
+// Reads the environment (NINJA_ROOM_ADDRESS, NINJA_ROOM_PORT) and then the flags, which win.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const USAGE;
+
+}  // namespace roomserver

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Everything the game sends through the multiplayer service, named once: lobbies, property
+// keys, the keep-alive windows, remote methods and networked templates. RoomHelper and
+// PlayerHelper carry the keys they read under their own names too.
+struct NetworkVocabulary {
+  // Lobbies: the default one (empty name) lists normal rooms; ranked rooms live in "rank",
+  // which is of the filter kind.
+  static constexpr std::string_view RANK_LOBBY = "rank";
+
+  // Room properties.
+  static constexpr std::string_view MODE = "mode";          // int: 0 racing, 1 survival
+  static constexpr std::string_view MAP = "map";            // int: map index, 0 = random
+  static constexpr std::string_view IS_TEAM = "isTeam";     // bool
+  static constexpr std::string_view IS_TRAP = "isTrap";     // bool
+  static constexpr std::string_view PLAYERS = "players";    // int: members who play
+  static constexpr std::string_view BANNED = "banned";      // string: nicknames, each followed by ","
+  static constexpr std::string_view PASSWORD = "password";  // string: checked by the server, never listed
+  static constexpr std::string_view CREATOR_RANK = "C0";    // int: ranked room creator's rating
+  static constexpr std::string_view CREATOR_ID = "C1";      // string: ranked room creator's backend id
+
+  // Lobby-listed keys of normal and of ranked rooms.
+  static constexpr std::array<std::string_view, 7> NORMAL_ROOM_LOBBY_KEYS{MODE,    PLAYERS, MAP,     IS_TRAP,
+                                                                          IS_TEAM, BANNED,  PASSWORD};
+  static constexpr std::array<std::string_view, 5> RANK_ROOM_LOBBY_KEYS{CREATOR_RANK, CREATOR_ID, MAP, IS_TEAM,
+                                                                        IS_TRAP};
+  // Occupancy: normal rooms hold capacity + 2 (spectators); ranked rooms hold 2.
+  static constexpr int SPECTATOR_SEATS = 2;
+  static constexpr int RANK_ROOM_MAX_PLAYERS = 2;
+
+  // Player properties.
+  static constexpr std::string_view LEVEL = "level";         // int, 1 when missing
+  static constexpr std::string_view TEAM = "team";           // int
+  static constexpr std::string_view READY = "ready";         // bool
+  static constexpr std::string_view IS_PLAYER = "isPlayer";  // bool, true when missing
+  static constexpr std::string_view DEATH = "death";         // int
+  static constexpr std::string_view END = "end";             // bool
+  static constexpr std::string_view OUT = "out";             // bool
+  static constexpr std::string_view RANK = "rank";           // int
+
+  // Seconds the connection survives while the application is in the background.
+  static constexpr float KEEP_ALIVE_LOBBY = 30.0f;
+  static constexpr float KEEP_ALIVE_WAITING_ROOM = 10.0f;
+  static constexpr float KEEP_ALIVE_MATCH = 3.0f;
+
+  // Ranked matchmaking: the creator's rating must lie strictly within this many points.
+  static constexpr int MAX_POINT_GAP = 150;
+
+  // Networked templates.
+  static constexpr std::string_view NINJA = "Ninja";
+  static constexpr std::string_view WEAPON = "Weapon";
+  static constexpr std::string_view ROPE = "Rope";
+  static constexpr std::string_view TRAPS_FOLDER = "Traps/";
+  static constexpr std::string_view GAS = "Traps/Gas";
+  static constexpr std::string_view FIRE = "Enemies/Fire";
+  static constexpr std::string_view DROPPED_STONE = "Enemies/DroppedStone";
+
+  // Remote methods (the method name is the wire name).
+  static constexpr std::string_view ON_TRAP_TIMER = "OnTrapTimer";
+  static constexpr std::string_view INIT_GAME = "InitGame";
+  static constexpr std::string_view ON_INIT_TIMER = "OnInitTimer";
+  static constexpr std::string_view ON_GAME_TIMER = "OnGameTimer";
+  static constexpr std::string_view TIME_OUT = "TimeOut";
+  static constexpr std::string_view ON_PLAYER_END = "OnPlayerEnd";
+  static constexpr std::string_view SUDDEN_ATTACK = "SuddenAttack";
+  static constexpr std::string_view REQUEST_INSTALL_TRAP = "RequestInstallTrap";
+  static constexpr std::string_view INSTALL_TRAP = "InstallTrap";
+  static constexpr std::string_view UPDATE_NAME_COLOR = "UpdateNameColor";
+  static constexpr std::string_view CHANGE_SKIN = "ChangeSkin";
+  static constexpr std::string_view DESTROY_ROPE = "DestroyRope";
+  static constexpr std::string_view SET_INVINCIBILITY = "SetInvincibility";
+  static constexpr std::string_view SET_OWNER_ID = "SetOwnerId";
+  static constexpr std::string_view UPDATE_IS_STARTED = "UpdateIsStarted";
+  static constexpr std::string_view TOAST = "Toast";
+  static constexpr std::string_view TRY_READY = "TryReady";
+  static constexpr std::string_view TRY_SPECTATE = "TrySpectate";
+  static constexpr std::string_view CHANGE_TEAM = "ChangeTeam";
+  static constexpr std::string_view KICK = "Kick";
+  static constexpr std::string_view EXPLODE = "Explode";
+  static constexpr std::string_view DEACTIVATE = "Deactivate";
+  static constexpr std::string_view DEAD = "Dead";
+  static constexpr std::string_view GENERATE_GAS = "GenerateGas";
+  static constexpr std::string_view SHOT_ARROW = "ShotArrow";
+  static constexpr std::string_view DESTROY_SELF = "DestroySelf";
+
+  // The filter a ranked search sends: a creator rated strictly within MAX_POINT_GAP of
+  // `rating`, and not this player's own room. A double quote in the id is written twice, so
+  // the id stays one string literal whatever it holds.
+  static std::string RankLobbyFilter(std::int32_t rating, std::string_view playerId);
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "platform/multiplayer/Register.h"
+
+#include "platform/multiplayer/NetworkView.h"
+
+namespace platform::multiplayer {
+
+void Register(engine::ComponentRegistry& registry) { NetworkView::Register(registry); }
+
+}  // namespace platform::multiplayer

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace platform::multiplayer {
+
+// Registers the library's components (NetworkView) with the field registry.
+void Register(engine::ComponentRegistry& registry);
+
+}  // namespace platform::multiplayer

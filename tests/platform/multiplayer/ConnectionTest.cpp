@@ -1,0 +1,131 @@
+// Connection life: the keep-alive windows in the background, server time-outs, disconnect
+// causes, and a malformed message that drops only its sender.
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/multiplayer/MultiplayerWorld.h"
+
+namespace platform::multiplayer::testing {
+namespace {
+
+using protocol::Value;
+
+class KeepAliveTest : public MultiplayerFixture {};
+
+// The windows of the lobby, the waiting room and a match: connected through the window,
+// dropped right after it, and the room hears that the member left.
+TEST_F(KeepAliveTest, TheConnectionSurvivesTheBackgroundForItsWindowOnly) {
+  for (float window : {30.0f, 10.0f, 3.0f}) {
+    SCOPED_TRACE(window);
+    MakeWorld(Transport::InMemory);
+    auto& host = World().InRoom("host", "room", true);
+    auto& away = World().InRoom("away", "room", false);
+    away.S().SetKeepAliveInBackground(window);
+    away.E().SetApplicationPaused(true);
+    const std::int64_t pausedAt = World().NowMs();
+    World().StepUntil([&] { return World().NowMs() - pausedAt >= static_cast<std::int64_t>(window * 1000) - 300; },
+                      100000);
+    EXPECT_TRUE(away.S().InRoom());
+    EXPECT_FALSE(host.recorder.Has("PlayerLeft away"));
+    ASSERT_TRUE(World().StepUntil([&] { return away.recorder.Has("Disconnected BackgroundTimeout"); }, 60));
+    ASSERT_TRUE(World().StepUntil([&] { return host.recorder.Has("PlayerLeft away"); }));
+  }
+}
+
+TEST_F(KeepAliveTest, ComingBackWithinTheWindowKeepsTheConnection) {
+  MakeWorld(Transport::InMemory);
+  auto& host = World().InRoom("host", "room", true);
+  auto& away = World().InRoom("away", "room", false);
+  away.S().SetKeepAliveInBackground(3.0f);
+  away.E().SetApplicationPaused(true);
+  World().Step(150);  // 2.55 s
+  away.E().SetApplicationPaused(false);
+  World().Step(300);
+  EXPECT_TRUE(away.S().InRoom());
+  EXPECT_FALSE(host.recorder.Has("PlayerLeft away"));
+}
+
+// A client whose main thread stalls stops pinging; the server drops it after its idle time and
+// the room goes on without it.
+TEST_F(KeepAliveTest, ASilentClientIsTimedOutByTheServer) {
+  MakeWorld(Transport::InMemory);
+  auto& host = World().InRoom("host", "room", true);
+  auto& stalled = World().InRoom("stalled", "room", false);
+  std::unique_ptr<MultiplayerWorld::Client> frozen = std::move(World().clients.back());
+  World().clients.pop_back();
+  World().Step(static_cast<int>(19000 / MultiplayerWorld::FRAME_MS));
+  EXPECT_FALSE(host.recorder.Has("PlayerLeft stalled"));
+  World().Step(static_cast<int>(2000 / MultiplayerWorld::FRAME_MS));
+  EXPECT_TRUE(host.recorder.Has("PlayerLeft stalled"));
+  frozen->engine->RunFrame(0.017f);
+  EXPECT_TRUE(stalled.recorder.Has("Disconnected IdleTimeout"));
+  EXPECT_FALSE(stalled.S().IsConnected());
+}
+
+using DisconnectTest = MultiplayerTest;
+
+TEST_P(DisconnectTest, EachWayOfLeavingReportsItsCause) {
+  auto& leaver = World().InRoom("leaver", "room", true);
+  auto& stayer = World().InRoom("stayer", "room", false);
+  leaver.S().Disconnect();
+  ASSERT_TRUE(World().StepUntil([&] { return leaver.recorder.Has("Disconnected ClientRequest"); }));
+  EXPECT_FALSE(leaver.recorder.Has("LeftRoom"));
+  EXPECT_EQ(leaver.S().CurrentRoom(), nullptr);
+  ASSERT_TRUE(World().StepUntil([&] { return stayer.recorder.Has("PlayerLeft leaver"); }));
+  EXPECT_TRUE(stayer.S().IsMasterClient());
+  // Reconnecting works and starts afresh.
+  ASSERT_TRUE(leaver.S().ConnectUsingSettings());
+  ASSERT_TRUE(World().StepUntil([&] { return leaver.recorder.Count("ConnectedToMaster") == 2; }));
+}
+
+// One member sends bytes that are not the protocol: it alone is dropped, with its cause, and
+// the room plays on.
+TEST_P(DisconnectTest, AMalformedMessageDropsOnlyItsSender) {
+  auto& a = World().InRoom("a", "room", true);
+  auto& bad = World().InRoom("bad", "room", false);
+  auto& c = World().InRoom("c", "room", false);
+  const std::int32_t id = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  ASSERT_TRUE(World().StepUntil([&] { return c.S().GetView(id) != nullptr; }));
+  bad.sendRaw({0x02, 0xEE, 0x01});
+  ASSERT_TRUE(World().StepUntil([&] { return bad.recorder.Has("Disconnected ProtocolError"); }));
+  ASSERT_TRUE(World().StepUntil([&] { return a.recorder.Has("PlayerLeft bad") && c.recorder.Has("PlayerLeft bad"); }));
+  c.S().GetView(id)->RPC("ChangeSkin", RpcTarget::Others, "still playing");
+  ASSERT_TRUE(World().StepUntil([&] {
+    const auto& calls = a.S().GetView(id)->gameObject().GetComponent<TestNinja>()->calls;
+    return !calls.empty() && calls.back() == "ChangeSkin still playing from 3";
+  }));
+  EXPECT_TRUE(a.S().InRoom());
+  EXPECT_TRUE(c.S().InRoom());
+  EXPECT_EQ(a.S().CurrentRoom()->PlayerCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, DisconnectTest, ::testing::Values(Transport::InMemory, Transport::Enet),
+                         TransportName);
+
+class ServerGoneTest : public MultiplayerFixture {};
+
+TEST_F(ServerGoneTest, AShutdownAndAnUnreachableServerAreReportedAsSuch) {
+  MakeWorld(Transport::InMemory);
+  auto& client = World().InRoom("client", "room", true);
+  World().Network().Server().Shutdown();
+  ASSERT_TRUE(World().StepUntil([&] { return client.recorder.Has("Disconnected ServerShutdown"); }));
+
+  // Nobody listens on this port: connecting fails after the connect time-out.
+  MultiplayerWorld::Client lonely;
+  lonely.engine = std::make_unique<engine::Engine>();
+  MultiplayerService& service = MultiplayerService::Of(*lonely.engine);
+  service.AddCallbackTarget(&lonely.recorder);
+  service.SetNickName("lonely");
+  service.SetServer("127.0.0.1", 9);
+  ASSERT_TRUE(service.ConnectUsingSettings());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!lonely.recorder.Has("Disconnected ConnectFailed") && std::chrono::steady_clock::now() < deadline) {
+    lonely.engine->RunFrame(0.017f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(lonely.recorder.Has("Disconnected ConnectFailed")) << ::testing::PrintToString(lonely.recorder.lines);
+  EXPECT_FALSE(service.IsConnected());
+}
+
+}  // namespace
+}  // namespace platform::multiplayer::testing

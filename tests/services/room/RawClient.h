@@ -1,0 +1,145 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "protocol/MessageCodec.h"
+#include "services/room/LoopbackNetwork.h"
+#include "services/room/ServerLog.h"
+
+namespace roomserver::testing {
+
+// A client that speaks the protocol message by message over the in-memory network, and keeps
+// everything the server sent it.
+class RawClient {
+ public:
+  explicit RawClient(LoopbackNetwork& network) : transport_(network.CreateClient()) { transport_->Connect(); }
+
+  template <class M>
+  void Send(const M& message, protocol::Channel channel = protocol::Channel::Reliable) {
+    transport_->Send(channel, protocol::EncodePacket(message));
+  }
+  void SendRaw(std::vector<std::uint8_t> packet) { transport_->Send(protocol::Channel::Reliable, std::move(packet)); }
+  void Disconnect() { transport_->Disconnect(); }
+
+  // Takes in what has arrived.
+  void Poll() {
+    while (auto event = transport_->Poll()) {
+      if (event->kind == protocol::TransportEvent::Kind::Connected) connected = true;
+      if (event->kind == protocol::TransportEvent::Kind::Disconnected) {
+        disconnected = true;
+        reason = event->reason;
+      }
+      if (event->kind != protocol::TransportEvent::Kind::Received) continue;
+      std::vector<std::span<const std::uint8_t>> bodies;
+      std::string error;
+      ASSERT_TRUE(protocol::SplitPacket(event->packet, bodies, error)) << error;
+      for (auto body : bodies) {
+        auto message = protocol::DecodeServerMessage(body, error);
+        ASSERT_TRUE(message.has_value()) << error;
+        received.push_back(std::move(*message));
+      }
+    }
+  }
+
+  template <class M>
+  std::vector<M> All() const {
+    std::vector<M> found;
+    for (const auto& message : received) {
+      if (const M* typed = std::get_if<M>(&message)) found.push_back(*typed);
+    }
+    return found;
+  }
+  template <class M>
+  const M* Last() const {
+    for (auto it = received.rbegin(); it != received.rend(); ++it) {
+      if (const M* typed = std::get_if<M>(&*it)) return typed;
+    }
+    return nullptr;
+  }
+  void Clear() { received.clear(); }
+
+  bool connected = false;
+  bool disconnected = false;
+  protocol::DisconnectReason reason = protocol::DisconnectReason::None;
+  std::vector<protocol::ServerMessage> received;
+
+ private:
+  std::unique_ptr<protocol::ClientTransport> transport_;
+};
+
+// The server core on the in-memory network, with raw clients and a copy of its log.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServerLog::SetStderrEnabled(false);
+    sink_ = ServerLog::AddSink([this](LogLevel, const std::string& line) { log.push_back(line); });
+  }
+  void TearDown() override {
+    ServerLog::RemoveSink(sink_);
+    ServerLog::SetStderrEnabled(true);
+  }
+
+  void MakeNetwork(ServerConfig config) {
+    LoopbackNetwork::Options options;
+    options.config = std::move(config);
+    network = std::make_unique<LoopbackNetwork>(std::move(options));
+  }
+  LoopbackNetwork& Net() {
+    if (!network) MakeNetwork({});
+    return *network;
+  }
+
+  // Lets everything in flight arrive (both ways) and every client read it.
+  void Pump() {
+    for (int i = 0; i < 3; ++i) {
+      Net().Pump();
+      for (auto& client : clients) client->Poll();
+    }
+  }
+
+  // A client past the handshake.
+  RawClient& Connect(const std::string& nickname, const std::string& version = "1.0") {
+    clients.push_back(std::make_unique<RawClient>(Net()));
+    RawClient& client = *clients.back();
+    Pump();
+    client.Send(protocol::Hello{protocol::PROTOCOL_VERSION, version, nickname});
+    Pump();
+    EXPECT_NE(client.Last<protocol::Welcome>(), nullptr) << nickname << " was not welcomed";
+    client.Clear();
+    return client;
+  }
+
+  // A client in the room `name` (created when `create`).
+  RawClient& InRoom(const std::string& nickname, const std::string& room, bool create,
+                    protocol::RoomOptionsWire options = {}) {
+    RawClient& client = Connect(nickname);
+    if (create) {
+      client.Send(protocol::CreateRoom{room, {}, std::move(options)});
+    } else {
+      client.Send(protocol::JoinRoom{room, ""});
+    }
+    Pump();
+    EXPECT_NE(client.Last<protocol::JoinedRoom>(), nullptr) << nickname << " is not in " << room;
+    return client;
+  }
+
+  std::size_t LinesContaining(const std::string& text) const {
+    std::size_t count = 0;
+    for (const std::string& line : log) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  std::unique_ptr<LoopbackNetwork> network;
+  std::vector<std::unique_ptr<RawClient>> clients;
+  std::vector<std::string> log;
+
+ private:
+  int sink_ = 0;
+};
+
+}  // namespace roomserver::testing

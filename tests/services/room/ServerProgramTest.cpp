@@ -1,0 +1,167 @@
+// The built program, run as the play script runs it: it binds, says it is ready, serves a
+// client over UDP and stops cleanly on SIGTERM.
+
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "protocol/MessageCodec.h"
+
+extern char** environ;
+
+namespace roomserver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The program with its stderr on a pipe.
+class ServerProcess {
+ public:
+  explicit ServerProcess(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    args.insert(args.begin(), NINJA_ROOM_SERVER_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, NINJA_ROOM_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    output_ = fds[0];
+    fcntl(output_, F_SETFL, O_NONBLOCK);
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+  }
+
+  // Reads output until a line contains `text` or `seconds` pass; the whole output so far.
+  bool WaitFor(const std::string& text, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+      if (log.find(text) != std::string::npos) return true;
+      pollfd fd{output_, POLLIN, 0};
+      poll(&fd, 1, 50);
+      char buffer[4096];
+      const ssize_t n = read(output_, buffer, sizeof buffer);
+      if (n > 0) log.append(buffer, static_cast<std::size_t>(n));
+    }
+    return log.find(text) != std::string::npos;
+  }
+
+  // Exit status after SIGTERM, or -1 when it does not stop within `seconds`.
+  int Terminate(double seconds) {
+    kill(pid_, SIGTERM);
+    return Wait(seconds);
+  }
+  // Exit status, or -1 when it has not ended within `seconds`.
+  int Wait(double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        WaitFor("stopped", 0.5);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(20000);
+    }
+    return -1;
+  }
+
+  bool Started() const { return pid_ > 0; }
+  std::string log;
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+};
+
+TEST(ServerProgramTest, ServesOverUdpAndStopsOnSigterm) {
+  ServerProcess server({"--port", "0", "--address", "127.0.0.1"});
+  ASSERT_TRUE(server.Started());
+  ASSERT_TRUE(server.WaitFor("ready: listening on 127.0.0.1:", 10)) << server.log;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(server.log, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) << server.log;
+  const auto port = static_cast<enet_uint16>(std::stoi(match[1]));
+
+  ASSERT_EQ(enet_initialize(), 0);
+  ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(host, nullptr);
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = port;
+  ENetPeer* peer = enet_host_connect(host, &address, 2, 0);
+  ASSERT_NE(peer, nullptr);
+
+  bool welcomed = false;
+  bool sentHello = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  ENetEvent event;
+  while (!welcomed && Clock::now() < deadline) {
+    if (enet_host_service(host, &event, 20) <= 0) continue;
+    if (event.type == ENET_EVENT_TYPE_CONNECT && !sentHello) {
+      const auto packet = protocol::EncodePacket(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", "program-test"});
+      enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
+      sentHello = true;
+    } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+      std::vector<std::span<const std::uint8_t>> bodies;
+      std::string error;
+      if (protocol::SplitPacket({event.packet->data, event.packet->dataLength}, bodies, error)) {
+        for (auto body : bodies) {
+          auto message = protocol::DecodeServerMessage(body, error);
+          welcomed = welcomed || (message && std::holds_alternative<protocol::Welcome>(*message));
+        }
+      }
+      enet_packet_destroy(event.packet);
+    }
+  }
+  EXPECT_TRUE(welcomed) << server.log;
+  EXPECT_TRUE(server.WaitFor("'program-test' connected", 5)) << server.log;
+
+  // SIGTERM: the client hears ServerShutdown and the program exits with 0.
+  EXPECT_EQ(server.Terminate(10), 0) << server.log;
+  enet_uint32 reason = 0;
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (reason == 0 && Clock::now() < until) {
+    if (enet_host_service(host, &event, 20) > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) reason = event.data;
+  }
+  EXPECT_EQ(reason, static_cast<enet_uint32>(protocol::DisconnectReason::ServerShutdown));
+  EXPECT_NE(server.log.find("stopped"), std::string::npos) << server.log;
+  enet_host_destroy(host);
+}
+
+TEST(ServerProgramTest, BadArgumentsAndABusyPortAreReported) {
+  ServerProcess badFlag({"--port", "seventy"});
+  ASSERT_TRUE(badFlag.WaitFor("bad value for --port", 10)) << badFlag.log;
+  EXPECT_EQ(badFlag.Wait(10), 2);
+
+  ServerProcess first({"--port", "0"});
+  ASSERT_TRUE(first.WaitFor("ready:", 10)) << first.log;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(first.log, match, std::regex(":([0-9]+) \\(UDP")));
+  ServerProcess second({"--port", match[1]});
+  EXPECT_TRUE(second.WaitFor("cannot start", 10)) << second.log;
+  EXPECT_EQ(second.Wait(10), 1);
+  EXPECT_EQ(first.Terminate(10), 0);
+}
+
+}  // namespace
+}  // namespace roomserver
