@@ -89,17 +89,21 @@ void DataLoader::Report(const DataResult& result) {
 
 TemplateBuilder DataLoader::Load(std::string_view path) {
   if (!IsTemplatePath(path)) return nullptr;
-  const fs::path root = AssetRoot();
+  std::vector<fs::path> roots{AssetRoot()};
+  roots.insert(roots.end(), options_.extraDirectories.begin(), options_.extraDirectories.end());
   fs::path file;
   bool isMap = false;
-  for (const char* extension : {".json", ".tmj"}) {
-    std::error_code code;
-    fs::path candidate = root / (std::string(path) + extension);
-    if (fs::is_regular_file(candidate, code)) {
-      file = std::move(candidate);
-      isMap = std::string_view(extension) == ".tmj";
-      break;
+  for (const fs::path& root : roots) {
+    for (const char* extension : {".json", ".tmj"}) {
+      std::error_code code;
+      fs::path candidate = root / (std::string(path) + extension);
+      if (fs::is_regular_file(candidate, code)) {
+        file = std::move(candidate);
+        isMap = std::string_view(extension) == ".tmj";
+        break;
+      }
     }
+    if (!file.empty()) break;
   }
   if (file.empty()) return nullptr;
 

@@ -22,6 +22,9 @@ struct DataOptions {
   // The component that takes a map's custom properties when the map does not name one with
   // its "rootComponent" property; empty: such maps get no root component.
   std::string mapRootComponent = "Map";
+  // Further folders searched, in order, for a path the asset folder does not have (tests and
+  // tools keep their own maps beside the game's content).
+  std::vector<std::filesystem::path> extraDirectories = {};
 };
 
 // Turns template paths into data files of one engine's asset folder: "Traps/Bomb" is

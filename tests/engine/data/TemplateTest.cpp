@@ -164,6 +164,25 @@ TEST_F(TemplateTest, CodeTemplatesTakePrecedenceAndUnknownPathsGetTheEnginesOneL
   }
 }
 
+TEST_F(TemplateTest, ExtraFoldersAreSearchedAfterTheAssetFolderInOrder) {
+  TempAssets first;
+  TempAssets second;
+  assets.Write("Crate.json", R"({"name": "FromAssets"})");
+  first.Write("Crate.json", R"({"name": "FromFirst"})");
+  first.Write("Barrel.json", R"({"name": "BarrelFromFirst"})");
+  second.Write("Barrel.json", R"({"name": "BarrelFromSecond"})");
+  second.Write("Props/Lamp.json", R"({"name": "Lamp"})");
+  InstallDataTemplates(engine, DataOptions{.assetDirectory = assets.Root(),
+                                           .components = &components,
+                                           .mapRootComponent = "Map",
+                                           .extraDirectories = {first.Root(), second.Root()}});
+
+  EXPECT_EQ(engine.Instantiate("Crate")->Name(), "FromAssets");
+  EXPECT_EQ(engine.Instantiate("Barrel")->Name(), "BarrelFromFirst");
+  EXPECT_EQ(engine.Instantiate("Props/Lamp")->Name(), "Lamp");
+  EXPECT_EQ(engine.Instantiate("../Crate"), nullptr);
+}
+
 class DataSceneTest : public TemplateTest {
  protected:
   DataSceneTest() { assets.CopyTestMaps(); }
