@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-nanum
   libenet-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev
   postgresql
-  xvfb xdg-utils
+  xvfb xdg-utils iproute2
 )
 
 missing=()

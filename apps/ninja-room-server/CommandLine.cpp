@@ -13,7 +13,8 @@ const char* const USAGE =
     "\n"
     "The room service on UDP. Defaults: address 127.0.0.1 (NINJA_ROOM_ADDRESS), port 7420\n"
     "(NINJA_ROOM_PORT; 0 picks a free port), 4000 clients, 20000 ms idle time-out, a status line\n"
-    "every 10 s (0: none), a busy event loop turning at most every 1000 us (0: as packets come).\n"
+    "every 10 s (0: none), a busy event loop turning at most every 1000 us (0: as packets come),\n"
+    "state messages held up to 4 ms to share a datagram (0: not held).\n"
     "Stops cleanly on SIGINT or SIGTERM.\n";
 
 namespace {

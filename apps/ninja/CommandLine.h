@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Vector.h"
+
 namespace apps {
 
 // The game's command line; see Usage().
 struct CommandLine {
   static constexpr int MIN_WINDOW_SIZE = 64;     // pixels
   static constexpr int MAX_WINDOW_SIZE = 8192;   // pixels
+  static constexpr std::int64_t DEFAULT_HEADLESS_FRAMES = 120;
 
   bool headless = false;
   bool help = false;
   std::string scene;
-  std::int64_t frames = 120;
+  std::int64_t frames = DEFAULT_HEADLESS_FRAMES;
   bool framesGiven = false;
   std::string inputFile;
   std::string screenshotFile;
@@ -23,8 +26,16 @@ struct CommandLine {
   int width = 540;    // window pixels
   int height = 1110;  // window pixels
   bool fullscreen = false;
+  // Playing a map: its template path, further asset folders searched for it, where the ninja
+  // starts when given, the per-step trace and the file a windowed run records its keys into.
+  std::string map;
+  std::vector<std::string> assetFolders;
+  std::optional<engine::Vec2> spawn;  // world units
+  bool trace = false;
+  std::string recordFile;
 
-  // nullopt with `error` set for an unknown flag, a missing value or a bad number.
+  // nullopt with `error` set for an unknown flag, a missing value, a bad number or flags that
+  // do not go together.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
   static const char* Usage();
 };

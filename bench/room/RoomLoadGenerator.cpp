@@ -6,6 +6,13 @@
 //   room_load_generator [--clients 500,1000,2000] [--server-core 2] [--threads 8]
 //                       [--warmup-s 3] [--measure-s 10] [--connect-rate 400]
 //                       [--server PATH] [--server-arg FLAG --server-arg VALUE ...]
+//                       [--phase aligned|spread]
+//
+// As the game client does, each simulated client writes its states on the room's ticks of its
+// estimate of the server clock (every 100 ms, shifted by the room's phase), at the end of the
+// first 60 Hz frame after the tick: the members of a room send within one frame of each other.
+// "--phase spread" spreads every client's sends over the whole period instead (how clients
+// sent before they followed the server clock).
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -31,6 +38,7 @@
 
 #include "protocol/ClientTransport.h"
 #include "protocol/MessageCodec.h"
+#include "protocol/StateSchedule.h"
 
 extern char** environ;
 
@@ -44,10 +52,12 @@ constexpr int OBJECTS_PER_CLIENT = 3;
 constexpr std::int64_t STATE_INTERVAL_US = 100000;  // 10 Hz
 constexpr std::int64_t RPC_INTERVAL_US = 1000000;   // 1 Hz
 constexpr std::int64_t PING_INTERVAL_US = 1000000;
+constexpr std::int64_t FRAME_US = 16667;  // a 60 Hz frame: a client sends at the end of one
 constexpr int HISTOGRAM_BUCKETS = 20000;  // 0.05 ms each, up to 1 s
 constexpr double BUCKET_MS = 0.05;
 
 const Clock::time_point START = Clock::now();
+std::string RoomName(int room) { return "load-" + std::to_string(room); }
 std::int64_t NowUs() { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - START).count(); }
 
 struct Options {
@@ -59,6 +69,7 @@ struct Options {
   std::string server = NINJA_ROOM_SERVER_PROGRAM;
   std::vector<std::string> serverArgs;  // more flags for the server (--server-arg X, repeated)
   int connectRate = 400;                // clients connecting per second, all workers together
+  bool aligned = true;                  // sends on the server clock's ticks (false: spread over the period)
 };
 
 // ---------------------------------------------------------------------------------------
@@ -247,14 +258,19 @@ struct SimClient {
   std::int64_t nextRpcUs = 0;
   std::int64_t nextPingUs = 0;
   bool dropped = false;
+  // The server clock estimate: server time = local time + offset, from the sample with the
+  // shortest round trip (the welcome first, round trip unknown).
+  std::int64_t serverOffsetUs = 0;
+  std::int64_t bestRoundTripUs = -1;
+  std::int64_t frameLagUs = 0;  // from a tick to the end of the frame that sends
 };
 
 // One thread: one ENet host with the clients of whole rooms.
 class Worker {
  public:
   // Rooms connect one after the other, `roomIntervalUs` apart.
-  Worker(std::vector<int> rooms, std::uint16_t port, std::int64_t roomIntervalUs)
-      : rooms_(std::move(rooms)), roomIntervalUs_(roomIntervalUs) {
+  Worker(std::vector<int> rooms, std::uint16_t port, std::int64_t roomIntervalUs, bool aligned)
+      : rooms_(std::move(rooms)), roomIntervalUs_(roomIntervalUs), aligned_(aligned) {
     address_.port = port;
     enet_address_set_host_ip(&address_, "127.0.0.1");
   }
@@ -288,8 +304,10 @@ class Worker {
           return;
         }
         client.peer->data = &client;
-        // Spread each client's sends over the period.
+        // Spread each client's sends over the period (until it knows the server clock, when
+        // aligned), and its frames over a frame.
         client.nextStateUs = NowUs() + (client.index * 7919) % STATE_INTERVAL_US;
+        client.frameLagUs = (client.index * 7919) % FRAME_US;
         client.nextRpcUs = NowUs() + (client.index * 104729) % RPC_INTERVAL_US;
         client.nextPingUs = NowUs() + PING_INTERVAL_US;
       }
@@ -379,12 +397,13 @@ class Worker {
     for (auto body : bodies) {
       auto message = protocol::DecodeServerMessage(body, error);
       if (!message) continue;
-      if (std::holds_alternative<protocol::Welcome>(*message)) {
+      if (const auto* welcome = std::get_if<protocol::Welcome>(&*message)) {
+        client.serverOffsetUs = static_cast<std::int64_t>(welcome->serverTime) * 1000 - now;
         client.welcomed = true;
         ++welcomed_;
         if (client.creator) {
           protocol::CreateRoom create;
-          create.name = "load-" + std::to_string(client.room);
+          create.name = RoomName(client.room);
           create.options.maxPlayers = ROOM_SIZE;
           Send(client, create);
           client.joinSent = true;
@@ -399,6 +418,13 @@ class Worker {
           object.prefab = "Ninja";
           object.data = {Value("sim" + std::to_string(client.index)), Value("Yusung")};
           Send(client, object);
+        }
+      } else if (const auto* pong = std::get_if<protocol::Pong>(&*message)) {
+        const std::int64_t roundTrip = now - static_cast<std::int64_t>(pong->clientTime);
+        if (roundTrip >= 0 && (client.bestRoundTripUs < 0 || roundTrip <= client.bestRoundTripUs)) {
+          client.bestRoundTripUs = roundTrip;
+          // The server's millisecond is taken at its middle.
+          client.serverOffsetUs = static_cast<std::int64_t>(pong->serverTime) * 1000 + 500 + roundTrip / 2 - now;
         }
       } else if (const auto* state = std::get_if<protocol::StateRelay>(&*message)) {
         if (!measuring_) continue;
@@ -422,14 +448,14 @@ class Worker {
       if (!client.joinSent && client.welcomed && !client.creator) {
         SimClient* creator = Creator(client.room);
         if (creator != nullptr && creator->inRoom) {
-          Send(client, protocol::JoinRoom{"load-" + std::to_string(client.room), ""});
+          Send(client, protocol::JoinRoom{RoomName(client.room), ""});
           client.joinSent = true;
         }
       }
       if (!client.inRoom) continue;
       const auto stamp = static_cast<std::int32_t>(now);
       if (now >= client.nextStateUs) {
-        client.nextStateUs += STATE_INTERVAL_US;
+        client.nextStateUs = NextStateUs(client, now);
         protocol::SendState state;
         for (int i = 1; i <= OBJECTS_PER_CLIENT; ++i) {
           // As a ninja writes it: facing, position, velocity (and the send time first).
@@ -451,13 +477,23 @@ class Worker {
       }
       if (now >= client.nextPingUs) {
         client.nextPingUs += PING_INTERVAL_US;
-        Send(client, protocol::Ping{static_cast<std::uint64_t>(now / 1000)});
+        Send(client, protocol::Ping{static_cast<std::uint64_t>(now)});  // echoed: microseconds here
       }
     }
   }
 
+  // When the client writes its states next, after writing them at `now`.
+  std::int64_t NextStateUs(const SimClient& client, std::int64_t now) const {
+    if (!aligned_) return client.nextStateUs + STATE_INTERVAL_US;
+    const std::int64_t phase = protocol::RoomStatePhase(RoomName(client.room), STATE_INTERVAL_US / 1000) * 1000;
+    const std::int64_t tick =
+        protocol::NextStateTick(now - client.frameLagUs + client.serverOffsetUs, STATE_INTERVAL_US, phase);
+    return tick + client.frameLagUs - client.serverOffsetUs;
+  }
+
   std::vector<int> rooms_;
   std::int64_t roomIntervalUs_;
+  bool aligned_;
   ENetAddress address_{};
   ENetHost* host_ = nullptr;
   std::vector<SimClient> clients_;
@@ -499,7 +535,8 @@ Result RunOnce(const Options& options, int clients) {
   std::vector<std::unique_ptr<Worker>> workers;
   const std::int64_t roomIntervalUs = 1000000LL * ROOM_SIZE * threads / std::max(1, options.connectRate);
   for (auto& list : assignment) {
-    workers.push_back(std::make_unique<Worker>(list, static_cast<std::uint16_t>(port), roomIntervalUs));
+    workers.push_back(
+        std::make_unique<Worker>(list, static_cast<std::uint16_t>(port), roomIntervalUs, options.aligned));
   }
   std::atomic<bool> stop{false};
   std::atomic<bool> measuring{false};
@@ -613,6 +650,8 @@ int main(int argc, char** argv) {
       options.serverArgs.push_back(value);
     else if (flag == "--connect-rate")
       options.connectRate = std::stoi(value);
+    else if (flag == "--phase" && (value == "aligned" || value == "spread"))
+      options.aligned = value == "aligned";
     else {
       std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
       return 2;

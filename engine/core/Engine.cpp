@@ -76,7 +76,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   clock_.time += clock_.deltaTime;
 
   input_.BeginFrame();
-  for (EngineModule* module : modules_) module->BeginFrame();
+  ForEachModule([](EngineModule& module) { module.BeginFrame(); });
   DrainPosted();
 
   RunFixedSteps();
@@ -85,7 +85,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
   CallUpdates(&Component::Update);
   routines_.Resume(RoutinePhase::Frame);
   CallUpdates(&Component::LateUpdate);
-  for (EngineModule* module : modules_) module->Render();
+  ForEachModule([](EngineModule& module) { module.Render(); });
   routines_.Resume(RoutinePhase::EndOfFrame);
   ProcessDestroys();
   if (!requestedScene_.empty()) {
@@ -106,7 +106,7 @@ void Engine::RunFixedSteps() {
     clock_.fixedTime += step;
     RunPendingStarts();
     CallUpdates(&Component::FixedUpdate);
-    for (EngineModule* module : modules_) module->FixedStep(clock_.fixedDeltaTime);
+    ForEachModule([this](EngineModule& module) { module.FixedStep(clock_.fixedDeltaTime); });
     routines_.NoteFixedStepDone();
     routines_.Resume(RoutinePhase::FixedStep);
     clock_.inFixedStep = false;
@@ -410,7 +410,7 @@ void Engine::ChangeScene(const std::string& name) {
     DestroyNow(doomed);
   }
   ProcessDestroys();
-  for (EngineModule* module : modules_) module->OnSceneUnloaded();
+  ForEachModule([](EngineModule& module) { module.OnSceneUnloaded(); });
 
   activeScene_ = nextSceneId_++;
   activeSceneName_ = name;
@@ -425,6 +425,15 @@ void Engine::AddModule(EngineModule* module) {
 }
 
 void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
+
+void Engine::ForEachModule(const std::function<void(EngineModule&)>& call) {
+  // A module may add or remove modules from its hook (a component it creates can need one):
+  // walk a copy, skip the ones removed meanwhile; ones added join from the next pass.
+  const std::vector<EngineModule*> current = modules_;
+  for (EngineModule* module : current) {
+    if (std::find(modules_.begin(), modules_.end(), module) != modules_.end()) call(*module);
+  }
+}
 
 void Engine::SetApplicationPaused(bool paused) {
   if (applicationPaused_ == paused) return;

@@ -127,6 +127,8 @@ class Engine {
   }
 
  private:
+  // Calls `call` on each module registered when the walk began and still registered.
+  void ForEachModule(const std::function<void(EngineModule&)>& call);
   friend class Component;
   friend class GameObject;
 

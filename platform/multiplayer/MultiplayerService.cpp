@@ -10,6 +10,7 @@
 #include "platform/multiplayer/EnetClientTransport.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 #include "platform/multiplayer/NetworkStream.h"
+#include "protocol/StateSchedule.h"
 
 namespace platform::multiplayer {
 
@@ -139,10 +140,14 @@ void MultiplayerService::BeginFrame() {
 
 void MultiplayerService::Render() {
   if (InRoom()) {
-    const std::int64_t now = (*clock_)();
+    // Every member writes on the room's ticks of the server clock (protocol/StateSchedule.h).
+    const std::int64_t now = ServerTimestamp();
     const std::int64_t interval = 1000 / serializationRate_;
+    const std::int64_t nextTick =
+        protocol::NextStateTick(now, interval, protocol::RoomStatePhase(CurrentRoom()->Name(), interval));
+    if (nextSerializeMs_ > nextTick) nextSerializeMs_ = nextTick;  // the clock estimate moved back
     if (now >= nextSerializeMs_) {
-      nextSerializeMs_ = now - nextSerializeMs_ < interval ? nextSerializeMs_ + interval : now + interval;
+      nextSerializeMs_ = nextTick;
       if (CurrentRoom()->PlayerCount() > 1) SerializeViews();
     }
   }

@@ -198,7 +198,7 @@ class MultiplayerService final : public engine::EngineModule, private ClientList
   std::string gameVersion_;
   bool autoSyncScene_ = false;
   int serializationRate_ = DEFAULT_SERIALIZATION_RATE;
-  std::int64_t nextSerializeMs_ = 0;
+  std::int64_t nextSerializeMs_ = 0;  // server clock
   bool paused_ = false;
   SceneHold hold_;
   std::int32_t nextViewNumber_ = 1;

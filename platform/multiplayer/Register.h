@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace platform::multiplayer {
 
-// Registers the library's components (NetworkView) with the field registry.
+// Registers the library's components (NetworkView, NetworkAnimator) with the field registry.
 void Register(engine::ComponentRegistry& registry);
 
 }  // namespace platform::multiplayer

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t MAX_PEERS = 4095;               // ENet's limit per host
 constexpr int MAX_EVENTS_PER_TURN = 4096;             // events handled before ticking and flushing
 constexpr enet_uint32 IDLE_WAIT_MS = 5;               // longest wait for traffic in one turn
+constexpr enet_uint32 HELD_WAIT_MS = 1;               // the same while state messages are held
 constexpr std::int64_t SHUTDOWN_GRACE_MS = 1000;      // time given to goodbyes at shutdown
 constexpr int RECEIVE_ROUNDS_PER_TURN = 8;            // socket reads (up to 256 datagrams each) in one turn
 constexpr int BURST_EVENTS = 200;                     // a read this large may have left more in the socket
@@ -82,7 +83,7 @@ void EnetRoomServer::Run(const std::atomic<bool>& stop) {
   bool busy = false;
   while (!stop.load(std::memory_order_relaxed)) {
     const std::int64_t turnStart = SteadyNs();
-    int result = enet_host_service(host_, &event, busy ? 0 : IDLE_WAIT_MS);
+    int result = enet_host_service(host_, &event, busy ? 0 : core_.HasHeldMessages() ? HELD_WAIT_MS : IDLE_WAIT_MS);
     busy = result > 0;
     // Read on while datagrams keep coming, so a burst does not wait in the socket buffer.
     for (int round = 1; result > 0; ++round) {

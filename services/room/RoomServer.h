@@ -51,6 +51,8 @@ class RoomServer {
   // Hands the batched messages to the transport (state messages once they have waited out the
   // state batch time, or with other traffic).
   void Flush(std::int64_t nowMs);
+  // Messages wait for a later Flush (held state messages).
+  bool HasHeldMessages() const { return !flushQueue_.empty(); }
   // Closes every connection with ServerShutdown.
   void Shutdown();
 

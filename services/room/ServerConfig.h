@@ -28,7 +28,9 @@ struct ServerConfig {
   std::int64_t turnPeriodUs = 1000;
   // State messages to one client wait up to this long (milliseconds) for more to share their
   // datagram, unless other traffic to that client leaves first. 0: they leave at the next flush.
-  std::int64_t stateBatchMs = 0;
+  // Members of a room send on the same ticks, within a frame of each other, so most of a
+  // tick's states to one client leave together.
+  std::int64_t stateBatchMs = 4;
 
   // Per-client flood limits; a burst of twice the rate is allowed.
   double maxMessagesPerSecond = 200.0;

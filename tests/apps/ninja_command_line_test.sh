@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game binary headless and checks what it prints and how it exits.
+# usage: ninja_command_line_test.sh NINJA_BINARY TEST_MAPS_FOLDER
 set -u
 ninja=$1
+maps=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -11,10 +13,11 @@ check() {  # check <description> <command...>
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
-# A headless run of the first scene starts the services and reports it.
+# A headless run of the first scene starts the services (settings and backend) and reports
+# it, without a backend server to reach.
 "$ninja" --headless --frames 3 >"$scratch/out" 2>"$scratch/err"; rc=$?
 check "headless run exits 0" test "$rc" -eq 0
-check "bootstrap reports its progress" grep -q '"text":"Progress: 1/1"' "$scratch/out"
+check "bootstrap reports its progress" grep -q '"text":"Progress: 2/2"' "$scratch/out"
 check "bootstrap reports the end of start-up" grep -q '"text":"All managers started up"' "$scratch/out"
 check "every line is a JSON object with frame and type" \
   bash -c "grep -v '^{\"frame\":[0-9]*,\"type\":\"' '$scratch/out' | wc -l | grep -qx 0"
@@ -41,5 +44,85 @@ echo '{"frame": "soon"}' >"$scratch/bad.jsonl"
 check "bad input line is refused with its line number" bash -c "test $rc -eq 2 && grep -q 'bad.jsonl:1:' '$scratch/out'"
 "$ninja" --headless --scene Nowhere --frames 1 >"$scratch/out" 2>&1; rc=$?
 check "unknown scene is refused" bash -c "test $rc -eq 2 && grep -q 'unknown scene' '$scratch/out'"
+
+# Playing a map: refused starts, each with its message and exit code 2.
+refused() {  # refused <description> <expected message> <arguments...>
+  local what=$1 message=$2; shift 2
+  "$ninja" "$@" >"$scratch/out" 2>&1; local code=$?
+  check "$what" bash -c "test $code -eq 2 && grep -qF -- '$message' '$scratch/out'"
+}
+refused "unknown map" 'ninja: unknown map "Nowhere": no Nowhere.tmj or Nowhere.json in the asset folders' \
+  --headless --map Nowhere --assets-extra "$maps"
+refused "map outside the asset folders" 'unknown map "../maps/Flat"' --headless --map ../maps/Flat --assets-extra "$maps"
+refused "malformed map" 'map "Malformed/Truncated" is refused: ' --headless --map Malformed/Truncated --assets-extra "$maps"
+refused "missing asset folder" '--assets-extra: no folder "'"$scratch"'/none"' \
+  --headless --map Flat --assets-extra "$scratch/none"
+refused "bad spawn" '--spawn needs two numbers as X,Y' --headless --map Flat --spawn 1
+echo '{"frame": 2, "mark": 7}' >"$scratch/badmark.jsonl"
+refused "mark that is no name" 'input line 1: "mark" must be a string' \
+  --headless --map Flat --assets-extra "$maps" --input "$scratch/badmark.jsonl"
+echo '{"frame": 2, "mark": "here"}' >"$scratch/mark.jsonl"
+refused "mark outside a map" 'input line 1: unknown command \"mark\"' --headless --input "$scratch/mark.jsonl"
+
+# The ninja's state: once at the end, at the script's marks, at every physics step with --trace.
+printf '%s\n' '{"frame": 1, "key": "right", "down": true}' '{"frame": 20, "mark": "running"}' \
+  '{"frame": 30, "key": "space", "down": true}' '{"frame": 40, "mark": "jumped"}' >"$scratch/run.jsonl"
+"$ninja" --headless --map Flat --assets-extra "$maps" --frames 60 --input "$scratch/run.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "map run exits 0" test "$rc" -eq 0
+check "map run starts its scene" grep -q '"type":"scene","name":"MapScene"' "$scratch/out"
+check "ninja lines at the two marks and the end" \
+  bash -c "test \"\$(grep -o '\"type\":\"ninja\",\"at\":\"[a-z]*\"' '$scratch/out' | tr '\n' ' ')\" = \
+'\"type\":\"ninja\",\"at\":\"mark\" \"type\":\"ninja\",\"at\":\"mark\" \"type\":\"ninja\",\"at\":\"end\" '"
+check "the mark line is stamped with its frame and names the mark" \
+  bash -c "grep '^{\"frame\":20,\"type\":\"ninja\",\"at\":\"mark\"' '$scratch/out' | grep -q '\"mark\":\"running\"'"
+check "the ninja is in the air after the jump" bash -c "grep '\"mark\":\"jumped\"' '$scratch/out' | grep -q '\"jumping\":true'"
+check "the end line comes in the last frame, before the summary" \
+  bash -c "tail -n 2 '$scratch/out' | head -n 1 | grep -q '^{\"frame\":60,\"type\":\"ninja\",\"at\":\"end\"'"
+check "the ninja ran right from its spawn point P1 (3, 2)" \
+  bash -c "grep '\"at\":\"end\"' '$scratch/out' | grep -Eq '\"position\":\[([4-9]|1[0-9])\.'"
+check "the state has every field" bash -c "grep '\"at\":\"end\"' '$scratch/out' | grep -q \
+'\"facing\":1,\"invincible\":false,\"jumping\":[a-z]*,\"position\":\[.*\],\"rope\":false,\"sliding\":false,\"stun\":0.0,\"stunned\":false,\"velocity\":\[.*\],\"weapons\":3}'"
+
+"$ninja" --headless --map Flat --assets-extra "$maps" --frames 30 --trace --spawn 12,4 >"$scratch/out" 2>&1; rc=$?
+check "traced run exits 0" test "$rc" -eq 0
+# 30 frames of 1/60 s are 0.5 s: 25 physics steps of 0.02 s.
+check "a trace line for every physics step" bash -c "test \$(grep -c '\"at\":\"step\"' '$scratch/out') -eq 25"
+check "--spawn places the ninja" bash -c "grep '\"at\":\"step\"' '$scratch/out' | head -n 1 | grep -q '\"position\":\[12.0,3.9'"
+
+# The showcase run: through the sliding zone, a kunai thrown into the wall, a jump, and the
+# ninja ends standing on the kunai (its foothold 1.2 above the floor), drawn into a screenshot.
+"$ninja" --headless --map Showcase --assets-extra "$maps" --input "$maps/ShowcaseRun.jsonl" \
+  --frames 370 --screenshot "$scratch/showcase.png" --width 540 --height 1110 >"$scratch/out" 2>&1; rc=$?
+check "showcase run exits 0 and draws its last frame" bash -c "test $rc -eq 0 && test -s '$scratch/showcase.png'"
+check "the ninja stands on the stuck kunai" bash -c "grep '\"at\":\"end\"' '$scratch/out' | \
+grep -q '\"jumping\":false,\"position\":\[18\.[0-9]*,2\.2[0-9]*\],\"rope\":false,\"sliding\":false'"
+
+# A recording's end line sets the run's length when --frames is not given.
+printf '%s\n' '{"frame": 2, "key": "left", "down": true}' '{"frame": 45, "end": true}' >"$scratch/recorded.jsonl"
+"$ninja" --headless --map Flat --assets-extra "$maps" --input "$scratch/recorded.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "recorded run replays its 45 frames" \
+  bash -c "test $rc -eq 0 && tail -n 1 '$scratch/out' | grep -q '^{\"frame\":45,\"type\":\"summary\",\"frames\":45'"
+"$ninja" --headless --map Flat --assets-extra "$maps" --input "$scratch/recorded.jsonl" --frames 10 >"$scratch/out" 2>&1
+check "--frames wins over the end line" bash -c "tail -n 1 '$scratch/out' | grep -q '\"frames\":10'"
+"$ninja" --headless --input "$scratch/recorded.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "a recording of another scene replays too" bash -c "test $rc -eq 0 && tail -n 1 '$scratch/out' | grep -q '\"frames\":45'"
+echo '{"frame": 3, "end": false}' >"$scratch/badend.jsonl"
+refused "end line that is not true" 'input line 1: "end" must be true' --headless --input "$scratch/badend.jsonl"
+
+# --record belongs to play in a window. A windowed run of 30 frames (on SDL's dummy drivers:
+# no display needed, and none of the window system's libraries, whose own allocations the
+# leak checker would report) records them, and the file replays them.
+refused "--record headless" '--record records play in a window' --headless --map Flat --record "$scratch/r.jsonl"
+windowed() { SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$ninja" "$@"; }
+windowed --map Flat --assets-extra "$maps" --frames 30 --record "$scratch/window.jsonl" >"$scratch/window.out" 2>&1; rc=$?
+check "windowed recording exits 0" test "$rc" -eq 0
+check "the recording ends with its frame count" bash -c "tail -n 1 '$scratch/window.jsonl' | grep -qx '{\"frame\":30,\"end\":true}'"
+"$ninja" --headless --map Flat --assets-extra "$maps" --input "$scratch/window.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "the recording replays" bash -c "test $rc -eq 0 && tail -n 1 '$scratch/out' | grep -q '\"frames\":30'"
+windowed --map Flat --assets-extra "$maps" --frames 1 --record "$scratch/none/r.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "an unwritable recording is refused" \
+  bash -c "test $rc -eq 2 && grep -qF 'cannot write the recording to $scratch/none/r.jsonl' '$scratch/out'"
+windowed --map Nowhere --assets-extra "$maps" --frames 1 >"$scratch/out" 2>&1; rc=$?
+check "an unknown map is refused in a window too" bash -c "test $rc -eq 2 && grep -qF 'unknown map \"Nowhere\"' '$scratch/out'"
 
 [ "$failures" -eq 0 ]

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "platform/multiplayer/EnetClientTransport.h"
+#include "platform/multiplayer/NetworkAnimator.h"
 #include "services/room/ServerLog.h"
 
 namespace platform::multiplayer::testing {
@@ -81,6 +83,7 @@ void TestNinja::OnSerializeView(NetworkStream& stream, const MessageInfo& info) 
   stream.ReceiveNext(position);
   ++statesRead;
   lastLag = Network().Time() - info.SentServerTime();
+  lastSentMs = info.SentServerTimeMs;
 }
 
 void TestNinja::ChangeSkin(const std::string& skin, const MessageInfo& info) {
@@ -154,7 +157,53 @@ engine::GameObject* BuildNetworked(engine::Engine& engine, const char* name, int
   return root;
 }
 
+// The controller of the "Animated" template, built in memory: bools Jump and Run, triggers
+// Attack and Wave, a float Speed; Idle loops, and any state goes to Attack on its trigger,
+// which plays 0.2 s and returns to Idle.
+std::shared_ptr<engine::AnimationController> TestController() {
+  using engine::ParameterType;
+  auto controller = std::make_shared<engine::AnimationController>();
+  controller->path = "Animations/Test";
+  controller->parameters = {{"Jump", ParameterType::Bool},
+                            {"Run", ParameterType::Bool},
+                            {"Attack", ParameterType::Trigger},
+                            {"Wave", ParameterType::Trigger},
+                            {"Speed", ParameterType::Float}};
+  auto state = [](std::string name, bool loop) {
+    engine::AnimatorState made;
+    made.name = std::move(name);
+    made.frames = {nullptr, nullptr};
+    made.frameRate = 10.0f;
+    made.loop = loop;
+    return made;
+  };
+  engine::AnimatorState attack = state("Attack", false);
+  engine::AnimatorTransition back;
+  back.target = 0;
+  back.hasExitTime = true;
+  attack.transitions.push_back(back);
+  controller->states = {state("Idle", true), attack};
+  engine::AnimatorTransition onAttack;
+  onAttack.target = 1;
+  onAttack.conditions.push_back(engine::AnimatorCondition{.parameter = 2});
+  controller->anyStateTransitions.push_back(onAttack);
+  return controller;
+}
+
+engine::GameObject* BuildAnimated(engine::Engine& engine) {
+  engine::GameObject* root = engine.CreateObject("Animated");
+  root->AddComponent<NetworkView>();
+  root->AddComponent<engine::Animator>()->controller = "Animations/Test";
+  auto* sync = root->AddComponent<NetworkAnimator>();
+  sync->SetParameterSynchronized("Jump", engine::ParameterType::Bool);
+  sync->SetParameterSynchronized("Attack", engine::ParameterType::Trigger);
+  return root;
+}
+
 void InstallContent(engine::Engine& engine) {
+  engine.Resources().SetLoader<engine::AnimationController>([controller = TestController()](const std::string& path) {
+    return path == controller->path ? controller : nullptr;
+  });
   engine.Scenes().Register("LobbyScene", [](engine::Engine&) {});
   engine.Scenes().Register("RoomScene", [](engine::Engine&) {});
   engine.Scenes().Register("MatchScene", [](engine::Engine& e) {
@@ -164,6 +213,7 @@ void InstallContent(engine::Engine& engine) {
   });
   engine.Templates().Register("Ninja", [](engine::Engine& e) { return BuildNetworked(e, "Ninja", 0); });
   engine.Templates().Register("Rope", [](engine::Engine& e) { return BuildNetworked(e, "Rope", 1); });
+  engine.Templates().Register("Animated", BuildAnimated);
   engine.Templates().Register("Plain", [](engine::Engine& e) { return e.CreateObject("Plain"); });
 }
 
@@ -236,8 +286,10 @@ void MultiplayerWorld::Step(int frames) {
   }
 }
 
+// Over the real network the wait is bounded by wall time: generous, because a sanitizer build on
+// a loaded machine can take seconds for what usually takes milliseconds.
 bool MultiplayerWorld::StepUntil(const std::function<bool()>& done, int maxFrames) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (int frame = 0; !done(); ++frame) {
     if (network_ ? frame >= maxFrames : std::chrono::steady_clock::now() > deadline) return done();
     Step();

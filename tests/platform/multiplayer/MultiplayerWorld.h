@@ -90,6 +90,7 @@ class TestNinja : public NetworkBehaviour, public StreamObserver {
   engine::Vec2 position;
   int statesRead = 0;
   double lastLag = -1.0;  // seconds, from the last state read
+  std::int64_t lastSentMs = -1;  // server clock, of the last state read
 };
 
 // A scene's own object with a fixed view id, like a match manager: reads the room's "map"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/StateSchedule.h"
 #include "tests/platform/multiplayer/MultiplayerWorld.h"
 
 namespace platform::multiplayer::testing {
@@ -70,6 +71,35 @@ TEST_F(StateStreamTest, TheWriterFollowsOwnershipAndNothingIsSentToAnEmptyRoom) 
   ASSERT_TRUE(World().StepUntil([&] { return a.S().GetView(id)->OwnerActorNr() == 2; }));
   NinjaOf(b, id).position = {7, 7};
   ASSERT_TRUE(World().StepUntil([&] { return NinjaOf(a, id).position == engine::Vec2{7, 7}; }));
+}
+
+// The members of a room write on the room's ticks of the server clock, so their states reach
+// the server within a frame of each other.
+TEST_F(StateStreamTest, MembersWriteOnTheRoomsTicksOfTheServerClock) {
+  MakeWorld(Transport::InMemory, 25);
+  auto& a = World().InRoom("a", "room", true);
+  auto& b = World().InRoom("b", "room", false);
+  World().Step(60);  // the clocks settle
+  const std::int32_t fromA = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t fromB = b.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  ASSERT_TRUE(World().StepUntil([&] { return a.S().GetView(fromB) != nullptr && b.S().GetView(fromA) != nullptr; }));
+
+  const std::int64_t interval = 1000 / MultiplayerService::DEFAULT_SERIALIZATION_RATE;
+  const std::int64_t phase = protocol::RoomStatePhase("room", interval);
+  ASSERT_NE(phase, 0) << "pick a room name whose phase tells it apart from plain multiples";
+  int checked = 0;
+  const int before = NinjaOf(a, fromB).statesRead;
+  for (int frame = 0; frame < 120; ++frame) {
+    World().Step();
+    for (const TestNinja* copy : {&NinjaOf(a, fromB), &NinjaOf(b, fromA)}) {
+      if (copy->lastSentMs < 0) continue;
+      const std::int64_t sinceTick = ((copy->lastSentMs - phase) % interval + interval) % interval;
+      EXPECT_LT(sinceTick, MultiplayerWorld::FRAME_MS + 2) << "sent at " << copy->lastSentMs;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  EXPECT_NEAR(NinjaOf(a, fromB).statesRead - before, 20, 1) << "ten a second over 2.04 s";
 }
 
 // Over real sockets: the stream flows and the lag is small and never negative.

@@ -35,6 +35,7 @@ class RawClient {
         reason = event->reason;
       }
       if (event->kind != protocol::TransportEvent::Kind::Received) continue;
+      ++packets;
       std::vector<std::span<const std::uint8_t>> bodies;
       std::string error;
       ASSERT_TRUE(protocol::SplitPacket(event->packet, bodies, error)) << error;
@@ -61,12 +62,16 @@ class RawClient {
     }
     return nullptr;
   }
-  void Clear() { received.clear(); }
+  void Clear() {
+    received.clear();
+    packets = 0;
+  }
 
   bool connected = false;
   bool disconnected = false;
   protocol::DisconnectReason reason = protocol::DisconnectReason::None;
   std::vector<protocol::ServerMessage> received;
+  int packets = 0;  // datagrams received
 
  private:
   std::unique_ptr<protocol::ClientTransport> transport_;
@@ -94,12 +99,16 @@ class ServerTest : public ::testing::Test {
     return *network;
   }
 
-  // Lets everything in flight arrive (both ways) and every client read it.
+  // Lets everything in flight arrive (both ways) and every client read it, held state
+  // messages included (the clock moves on by their batch time).
   void Pump() {
     for (int i = 0; i < 3; ++i) {
       Net().Pump();
       for (auto& client : clients) client->Poll();
     }
+    if (!Net().Server().HasHeldMessages()) return;
+    Net().Advance(Net().Server().Config().stateBatchMs);
+    for (auto& client : clients) client->Poll();
   }
 
   // A client past the handshake.

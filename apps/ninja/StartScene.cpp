@@ -1,0 +1,35 @@
+#include "apps/ninja/StartScene.h"
+
+#include <filesystem>
+
+#include "apps/ninja/CheckScene.h"
+#include "engine/data/DataLoader.h"
+
+namespace apps {
+
+bool StartScene::Prepare(engine::Engine& engine, const CommandLine& line, std::string& error) {
+  if (!line.assetFolders.empty()) {
+    engine::DataLoader& loader = engine::DataLoader::Of(engine);
+    engine::DataOptions options = loader.Options();
+    for (const std::string& folder : line.assetFolders) {
+      std::error_code code;
+      if (!std::filesystem::is_directory(folder, code)) {
+        error = "--assets-extra: no folder \"" + folder + "\"";
+        return false;
+      }
+      options.extraDirectories.emplace_back(folder);
+    }
+    loader.SetOptions(std::move(options));
+  }
+  if (line.map.empty()) {
+    name_ = line.checkScene ? std::string(CHECK_SCENE) : line.scene;
+    return true;
+  }
+  map_ = std::make_unique<MapScene>(MapScene::Options{.map = line.map, .spawn = line.spawn});
+  if (!map_->Check(engine, error)) return false;
+  map_->Register(engine);
+  name_ = MapScene::NAME;
+  return true;
+}
+
+}  // namespace apps

@@ -1,0 +1,68 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "apps/ninja/PlaySession.h"
+#include "apps/ninja/Runs.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SdlMixerAudioDevice.h"
+#include "engine/base/DataDirectory.h"
+#include "engine/base/Log.h"
+#include "engine/window/FrameLoop.h"
+#include "engine/window/Window.h"
+#include "platform/toast/ToastView.h"
+
+namespace apps {
+namespace {
+
+int PlayInWindow(const CommandLine& line, engine::Window& window) {
+  PlaySession session(line);
+  std::string error;
+  if (!session.Prepare(error)) {
+    std::cerr << "ninja: " << error << "\n";
+    return 2;
+  }
+  engine::FrameLoop loop(session.GetEngine(), window);
+  platform::ToastView::Create(session.GetEngine());
+  if (!session.Begin(error)) {
+    std::cerr << "ninja: " << error << "\n";
+    return 2;
+  }
+  engine::FrameLoop::Options options;
+  options.frames = line.framesGiven || !line.screenshotFile.empty() ? line.frames : -1;
+  options.screenshotAtEnd = line.screenshotFile;
+  options.screenshotFolder = engine::DataDirectory() / "screenshots";
+  int result = loop.Run(options);
+  if (!session.Finish()) {
+    std::cerr << "ninja: the recording " << line.recordFile << " could not be written completely\n";
+    result = 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+int RunWindowed(const CommandLine& line) {
+  engine::Log::OpenFile(engine::DataDirectory() / "ninja.log");
+  std::string error;
+  if (auto device = engine::SdlMixerAudioDevice::Open(&error)) {
+    engine::AudioDevice::Install(std::move(device));
+  } else {
+    engine::Log::Debug("Sound is off (" + error + "); the game goes on silently");
+  }
+  int result = 0;
+  engine::WindowOptions windowOptions;
+  windowOptions.width = line.width;
+  windowOptions.height = line.height;
+  windowOptions.fullscreen = line.fullscreen;
+  if (std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error)) {
+    result = PlayInWindow(line, *window);
+  } else {
+    std::cerr << "ninja: " << error << " (use --headless to run without a display)\n";
+    result = 1;
+  }
+  engine::AudioDevice::Install(nullptr);
+  return result;
+}
+
+}  // namespace apps

@@ -1,0 +1,61 @@
+#include "apps/ninja/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace apps {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLineTest, ReadsThePlayFlags) {
+  std::string error;
+  const auto line = CommandLine::Parse({"--headless", "--map", "Stages/One", "--assets-extra", "a", "--assets-extra", "b",
+                                        "--spawn", "2.5,-1", "--trace", "--input", "in.jsonl"},
+                                       error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->map, "Stages/One");
+  EXPECT_EQ(line->assetFolders, (std::vector<std::string>{"a", "b"}));
+  ASSERT_TRUE(line->spawn);
+  EXPECT_FLOAT_EQ(line->spawn->x, 2.5f);
+  EXPECT_FLOAT_EQ(line->spawn->y, -1.0f);
+  EXPECT_TRUE(line->trace);
+  EXPECT_FALSE(line->framesGiven);
+
+  const auto recording = CommandLine::Parse({"--map", "Flat", "--record", "run.jsonl"}, error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(recording->recordFile, "run.jsonl");
+  EXPECT_FALSE(recording->headless);
+}
+
+TEST(CommandLineTest, RefusesWhatDoesNotGoTogether) {
+  const struct {
+    Args args;
+    std::string error;
+  } cases[] = {
+      {{"--map"}, "--map needs a value"},
+      {{"--map", "Flat", "--spawn"}, "--spawn needs a value"},
+      {{"--map", "Flat", "--spawn", "3"}, "--spawn needs two numbers as X,Y (world units), not \"3\""},
+      {{"--map", "Flat", "--spawn", "3,y"}, "--spawn needs two numbers as X,Y (world units), not \"3,y\""},
+      {{"--map", "Flat", "--spawn", "3,4,5"}, "--spawn needs two numbers as X,Y (world units), not \"3,4,5\""},
+      {{"--map", "Flat", "--spawn", "nan,1"}, "--spawn needs two numbers as X,Y (world units), not \"nan,1\""},
+      {{"--map", "Flat", "--scene", "MainScene"}, "--check-scene, --scene and --map each name a start; give one"},
+      {{"--check-scene", "--map", "Flat"}, "--check-scene, --scene and --map each name a start; give one"},
+      {{"--headless", "--trace"}, "--trace needs --map"},
+      {{"--headless", "--spawn", "1,1"}, "--spawn needs --map"},
+      {{"--map", "Flat", "--trace"}, "--trace prints a headless run; add --headless"},
+      {{"--map", "Flat", "--input", "run.jsonl"}, "--input replays into a headless run; add --headless"},
+      {{"--headless", "--map", "Flat", "--record", "r.jsonl"},
+       "--record records play in a window; replay the file with --headless --input"},
+  };
+  for (const auto& test : cases) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(test.args, error)) << test.args.front();
+    EXPECT_EQ(error, test.error);
+  }
+}
+
+}  // namespace
+}  // namespace apps

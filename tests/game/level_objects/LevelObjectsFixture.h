@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/headless/HeadlessHarness.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/character/Ninja.h"
+#include "game/character/Weapon.h"
+#include "game/core/GameLayers.h"
+#include "game/level_objects/FailedObserver.h"
+#include "game/level_objects/QuestObserver.h"
+#include "game/level_objects/SuccessObserver.h"
+
+namespace game::testing {
+
+inline void ClearObservers() {
+  QuestObserver::Clear();
+  FailedObserver::Clear();
+  SuccessObserver::Clear();
+}
+
+// Everything the three observers report while it lives, as a scene manager would hear it.
+class ObserverLog {
+ public:
+  ObserverLog() {
+    QuestObserver::OnQuest.Add(this, [this](std::uint8_t id, const Achiever& data) { quests.emplace_back(id, data); });
+    FailedObserver::OnFailed.Add(this, [this](Ninja* ninja) { failures.push_back(ninja); });
+    SuccessObserver::OnSuccess.Add(this, [this](const Achiever& data) { successes.push_back(data); });
+  }
+  ~ObserverLog() {
+    QuestObserver::OnQuest.Remove(this);
+    FailedObserver::OnFailed.Remove(this);
+    SuccessObserver::OnSuccess.Remove(this);
+  }
+  ObserverLog(const ObserverLog&) = delete;
+  ObserverLog& operator=(const ObserverLog&) = delete;
+
+  std::vector<std::pair<int, Achiever>> quests;
+  std::vector<Ninja*> failures;
+  std::vector<Achiever> successes;
+};
+
+inline int LayerOf(std::string_view name) { return engine::Layers::NameToLayer(name); }
+
+// Builds the pieces the reporters meet in a headless engine with real physics: one 0.02 s
+// physics step per frame, the game's layer names, empty observers.
+class LevelObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Layers::Reset();
+    GameLayers::Install();
+    ClearObservers();
+  }
+  void TearDown() override {
+    ClearObservers();
+    engine::Layers::Reset();
+  }
+
+  void Step(int frames = 1) { harness.Step(frames); }
+
+  // A box of `size` centred at `center`: static unless a body type is given.
+  static engine::GameObject* Box(engine::Engine& in, std::string name, engine::Vec2 center, engine::Vec2 size,
+                                 std::string_view layer = GameLayers::DEFAULT, bool trigger = false) {
+    engine::GameObject* object = in.CreateObject(std::move(name));
+    object->SetLayer(LayerOf(layer));
+    object->transform().SetPosition({center.x, center.y, 0.0f});
+    auto* box = object->AddComponent<engine::BoxCollider2D>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return object;
+  }
+  engine::GameObject* Box(std::string name, engine::Vec2 center, engine::Vec2 size,
+                          std::string_view layer = GameLayers::DEFAULT, bool trigger = false) {
+    return Box(engine, std::move(name), center, size, layer, trigger);
+  }
+
+  // A ninja as its template builds it, without a controller: it only falls and rests.
+  static Ninja* MakeNinja(engine::Engine& in, engine::Vec2 position, std::string name = "Ninja") {
+    engine::GameObject* object = in.CreateObject(std::move(name));
+    object->SetLayer(LayerOf(GameLayers::PLAYER));
+    object->transform().SetPosition({position.x, position.y, 0.0f});
+    auto* body = object->AddComponent<engine::Rigidbody2D>();
+    body->SetType(engine::BodyType::Dynamic);
+    body->SetFreezeRotation(true);
+    object->AddComponent<engine::BoxCollider2D>()->size = {0.5f, 1.0f};
+    object->AddComponent<engine::SpriteRenderer>();
+    object->AddComponent<engine::Animator>();
+    return object->AddComponent<Ninja>();
+  }
+  Ninja* MakeNinja(engine::Vec2 position, std::string name = "Ninja") {
+    return MakeNinja(engine, position, std::move(name));
+  }
+
+  // A kunai flying at `velocity` without gravity. `solid`: its collider collides (a stuck
+  // weapon's does); otherwise it is a trigger, as while it flies.
+  static Weapon* MakeKunai(engine::Engine& in, engine::Vec2 position, engine::Vec2 velocity, bool solid,
+                           std::string owner = {}) {
+    engine::GameObject* object = in.CreateObject("Kunai");
+    object->transform().SetPosition({position.x, position.y, 0.0f});
+    auto* body = object->AddComponent<engine::Rigidbody2D>();
+    body->SetType(engine::BodyType::Dynamic);
+    body->SetGravityScale(0.0f);
+    body->SetVelocity(velocity);
+    auto* box = object->AddComponent<engine::BoxCollider2D>();
+    box->size = {0.4f, 0.1f};
+    box->isTrigger = !solid;
+    auto* weapon = object->AddComponent<Weapon>();
+    weapon->Owner = std::move(owner);
+    return weapon;
+  }
+  Weapon* MakeKunai(engine::Vec2 position, engine::Vec2 velocity, bool solid, std::string owner = {}) {
+    return MakeKunai(engine, position, velocity, solid, std::move(owner));
+  }
+
+  std::size_t ErrorsContaining(std::string_view text) const {
+    std::size_t count = 0;
+    for (const std::string& line : errors) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  // Declared first, so it goes last: the engine's own teardown stays off stderr too.
+  struct QuietStderr {
+    QuietStderr() { engine::Log::SetStderrEnabled(false); }
+    ~QuietStderr() { engine::Log::SetStderrEnabled(true); }
+  } quiet;
+  engine::HeadlessHarness harness{[] {
+    engine::HeadlessHarness::Options options;
+    options.frameTime = 0.02f;  // one physics step per frame
+    return options;
+  }()};
+  engine::Engine& engine = harness.GetEngine();
+  std::vector<std::string> errors;
+  engine::ScopedLogSink sink{[this](const engine::LogRecord& record) {
+    if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
+  }};
+};
+
+}  // namespace game::testing
