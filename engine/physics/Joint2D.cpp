@@ -33,9 +33,16 @@ void Joint2D::OnEnable() {
 }
 void Joint2D::OnDisable() { PhysicsWorld::Of(GetEngine()).RemoveJoint(*this); }
 
-b2Joint* FixedJoint2D::Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor, Vec2) {
+b2Joint* FixedJoint2D::Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor,
+                              Vec2 worldConnectedAnchor) {
+  // The two anchors are held together at the bodies' present relative angle; anchors that do not
+  // meet when the joint is made are pulled together by the solver.
   b2WeldJointDef def;
-  def.Initialize(self, other, ToB2(worldAnchor));
+  def.bodyA = self;
+  def.bodyB = other;
+  def.localAnchorA = self->GetLocalPoint(ToB2(worldAnchor));
+  def.localAnchorB = other->GetLocalPoint(ToB2(worldConnectedAnchor));
+  def.referenceAngle = other->GetAngle() - self->GetAngle();
   def.collideConnected = enableCollision;
   return world.CreateJoint(&def);
 }

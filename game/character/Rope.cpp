@@ -103,8 +103,8 @@ void Rope::CreateJoint(engine::GameObject& hit) {
   ninja->GetOnRope(*this);
   ropeTimer = ROPE_COOL_TIME;
 
-  // The engine's weld holds two bodies as they are when it forms, so the ninja is first put
-  // with its holding point on the rope's end.
+  // The weld would pull the ninja's holding point onto the rope's end over a few steps, yanking
+  // the light rope; the ninja is put there at once instead.
   const engine::Vec2 hand = ninja->transform().TransformPoint({0.0f, CONNECTED_ANCHOR_Y});
   const engine::Vec2 end = transform().Position().XY();
   ninjaBody->SetPosition(ninjaBody->Position() + (end - hand));

@@ -56,6 +56,21 @@ TEST_F(PhysicsTest, DistanceAndFixedJointsHoldBodiesTogetherUntilRemoved) {
   harness.Step(2);
 }
 
+TEST_F(PhysicsTest, FixedJointWithAGivenConnectedAnchorHoldsThatPointOnItsAnchor) {
+  world.SetGravity({0.0f, 0.0f});
+  Rigidbody2D* holder = DynamicBox("holder", {0.0f, 0.0f}, {0.5f, 0.5f});
+  holder->SetType(BodyType::Static);
+  Rigidbody2D* held = DynamicBox("held", {0.3f, -1.2f}, {0.5f, 0.5f});
+  auto* weld = holder->gameObject().AddComponent<FixedJoint2D>();
+  weld->autoConfigureConnectedAnchor = false;
+  weld->connectedBody = held;
+  weld->connectedAnchor = {0.0f, 0.1f};  // a point of the held body, 0.1 above its centre
+  harness.Step(120);
+  ASSERT_TRUE(weld->IsConnected());
+  EXPECT_NEAR(held->Position().x, 0.0f, 0.02f);
+  EXPECT_NEAR(held->Position().y, -0.1f, 0.02f) << "its (0, 0.1) sits on the holder's anchor";
+}
+
 TEST_F(PhysicsTest, RopeOfSegmentsHangsFromItsTop) {
   GameObject* rope = BuildRope(engine, {0.0f, 10.0f}, 8, 0.5f, 0.1f);
   ASSERT_EQ(rope->transform().ChildCount(), 8u);
