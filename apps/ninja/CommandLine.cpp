@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/core/ResourcePaths.h"
+
 namespace apps {
 namespace {
 
@@ -27,16 +29,29 @@ std::optional<engine::Vec2> ParsePoint(const std::string& text) {
   return point;
 }
 
+// "S-N" as a story map code; INVALID when it is not one.
+int ParseStage(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  int season = 0;
+  int stage = 0;
+  if (dash == std::string::npos || !ParseWhole(text.substr(0, dash), season) || !ParseWhole(text.substr(dash + 1), stage)) {
+    return game::StoryMapCode::INVALID;
+  }
+  return game::StoryMapCode::FromSeasonStage(season, stage);
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: ninja [--headless] [--scene NAME | --check-scene | --map PATH] [--frames N] [--input FILE]\n"
-         "             [--assets-extra DIR]... [--spawn X,Y] [--trace] [--record FILE]\n"
+  return "usage: ninja [--headless] [--scene NAME | --check-scene | --map PATH | --stage S-N [--training]]\n"
+         "             [--frames N] [--input FILE] [--assets-extra DIR]... [--spawn X,Y] [--trace] [--record FILE]\n"
          "             [--screenshot FILE] [--width W] [--height H] [--fullscreen]\n"
          "  --headless         run without window or sound and print what happens as JSON lines\n"
          "  --scene NAME       the scene to start in (default: the first scene)\n"
          "  --check-scene      start in the visual check scene (controls, sprites, text, widgets)\n"
          "  --map PATH         play the map template PATH (e.g. a story map) with the ninja\n"
+         "  --stage S-N        play story stage N of season S (1-1 to 2-8) in the story stage scene\n"
+         "  --training         with --stage: practise the stage in the training scene instead\n"
          "  --assets-extra DIR a further folder searched for templates and maps (repeatable)\n"
          "  --spawn X,Y        where the ninja starts (default: the map's SpawnPoint, else the\n"
          "                     first of its SpawnPoints)\n"
@@ -94,6 +109,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.checkScene = true;
     } else if (flag == "--map") {
       ok = text(line.map);
+    } else if (flag == "--stage") {
+      const std::string* given = value();
+      ok = given != nullptr;
+      if (ok && (line.stage = ParseStage(*given)) == game::StoryMapCode::INVALID) {
+        error = "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"" + *given + "\"";
+        ok = false;
+      }
+    } else if (flag == "--training") {
+      line.training = true;
     } else if (flag == "--assets-extra") {
       ok = text(line.assetFolders.emplace_back());
     } else if (flag == "--spawn") {
@@ -133,8 +157,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (!ok) return std::nullopt;
   }
-  if (static_cast<int>(line.checkScene) + static_cast<int>(!line.scene.empty()) + static_cast<int>(!line.map.empty()) > 1) {
-    error = "--check-scene, --scene and --map each name a start; give one";
+  if (static_cast<int>(line.checkScene) + static_cast<int>(!line.scene.empty()) + static_cast<int>(!line.map.empty()) +
+          static_cast<int>(line.stage != 0) >
+      1) {
+    error = "--check-scene, --scene, --map and --stage each name a start; give one";
+    return std::nullopt;
+  }
+  if (line.training && line.stage == 0) {
+    error = "--training needs --stage";
     return std::nullopt;
   }
   if (line.map.empty() && (line.trace || line.spawn)) {

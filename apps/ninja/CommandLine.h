@@ -33,6 +33,9 @@ struct CommandLine {
   std::optional<engine::Vec2> spawn;  // world units
   bool trace = false;
   std::string recordFile;
+  // A story stage to start in ("1-3": season 1, stage 3), as its map code; 0 when not given.
+  int stage = 0;
+  bool training = false;  // the stage opens in the training scene instead
 
   // nullopt with `error` set for an unknown flag, a missing value, a bad number or flags that
   // do not go together.

@@ -17,6 +17,9 @@
 #include "game/core/DisplayComponents.h"
 #include "game/core/Managers.h"
 #include "game/level_objects/LevelObjectsContent.h"
+#include "game/matches/MatchesContent.h"
+#include "game/single_player/SinglePlayerContent.h"
+#include "game/single_player/TrainingContent.h"
 #include "platform/localization/Localization.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/Register.h"
@@ -51,6 +54,9 @@ void InstallGame(engine::Engine& engine) {
   game::InstallWeapons(engine);
   game::InstallRopes(engine);
   game::InstallLevelObjects(engine);
+  game::InstallMatches(engine);
+  game::InstallSinglePlayer(engine);
+  game::InstallTraining(engine);
   RegisterCheckScene(engine);
   engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
 }

@@ -4,6 +4,8 @@
 
 #include "apps/ninja/CheckScene.h"
 #include "engine/data/DataLoader.h"
+#include "game/core/SceneNames.h"
+#include "game/single_player/StorySelection.h"
 
 namespace apps {
 
@@ -20,6 +22,11 @@ bool StartScene::Prepare(engine::Engine& engine, const CommandLine& line, std::s
       options.extraDirectories.emplace_back(folder);
     }
     loader.SetOptions(std::move(options));
+  }
+  if (line.stage != 0) {
+    game::StorySelection::SelectStage(line.stage);
+    name_ = std::string(line.training ? game::SceneNames::TRAINING : game::SceneNames::STORY_GAME);
+    return true;
   }
   if (line.map.empty()) {
     name_ = line.checkScene ? std::string(CHECK_SCENE) : line.scene;

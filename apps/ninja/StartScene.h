@@ -12,7 +12,8 @@ class Engine;
 
 namespace apps {
 
-// The scene a run starts in, as the command line says: a named scene, the check scene, or a
+// The scene a run starts in, as the command line says: a named scene, the check scene, a story
+// stage (selected for the story stage scene), or a
 // map played by the ninja (with the further asset folders the map may come from).
 class StartScene {
  public:

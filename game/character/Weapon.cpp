@@ -12,6 +12,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/character/PassedByWeapons.h"
 #include "game/character/WeaponPool.h"
 #include "game/core/GameLayers.h"
 #include "game/core/ObjectNames.h"
@@ -149,6 +150,7 @@ void Weapon::OnTriggerEnter2D(engine::Collider2D& other) {
   }
   if (!other.IsActiveAndEnabled()) return;
   if (OnLayer(other, GameLayers::PLAYER) || OnLayer(other, GameLayers::TRAP_INSTALLABLE)) return;
+  if (other.gameObject().GetComponentInParent<PassedByWeapons>() != nullptr) return;
   if (OnLayer(other, GameLayers::WALL)) {
     Stick();
   } else if (OnLayer(other, GameLayers::MOVING_WALL)) {

@@ -2,12 +2,15 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/level_objects/CaptureObjects.h"
+#include "game/level_objects/EnemiesContent.h"
 #include "game/level_objects/FailedWhenAttacked.h"
 #include "game/level_objects/FailedWhenContact.h"
+#include "game/level_objects/HazardsContent.h"
 #include "game/level_objects/Quest.h"
 #include "game/level_objects/QuestCounter.h"
 #include "game/level_objects/Questables.h"
 #include "game/level_objects/SuccessContact.h"
+#include "game/level_objects/TrapContent.h"
 #include "game/level_objects/WeaponDestroyable.h"
 
 namespace game {
@@ -26,6 +29,12 @@ void RegisterQuestComponents(engine::ComponentRegistry& registry) {
   CaptureObjects::Register(registry);
 }
 
-void InstallLevelObjects(engine::Engine& /*engine*/) { RegisterQuestComponents(engine::ComponentRegistry::Global()); }
+void InstallLevelObjects(engine::Engine& /*engine*/) {
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  RegisterQuestComponents(registry);
+  RegisterTrapComponents(registry);
+  RegisterHazardComponents(registry);
+  RegisterEnemyComponents(registry);
+}
 
 }  // namespace game

@@ -28,6 +28,16 @@ TEST(CommandLineTest, ReadsThePlayFlags) {
   ASSERT_TRUE(recording) << error;
   EXPECT_EQ(recording->recordFile, "run.jsonl");
   EXPECT_FALSE(recording->headless);
+
+  for (const auto& [text, code] : {std::pair{"1-1", 1}, std::pair{"1-8", 8}, std::pair{"2-1", 9}, std::pair{"2-8", 16}}) {
+    const auto stage = CommandLine::Parse({"--stage", text}, error);
+    ASSERT_TRUE(stage) << error;
+    EXPECT_EQ(stage->stage, code) << text;
+    EXPECT_FALSE(stage->training);
+  }
+  const auto training = CommandLine::Parse({"--stage", "1-2", "--training"}, error);
+  ASSERT_TRUE(training) << error;
+  EXPECT_TRUE(training->training);
 }
 
 TEST(CommandLineTest, RefusesWhatDoesNotGoTogether) {
@@ -41,8 +51,15 @@ TEST(CommandLineTest, RefusesWhatDoesNotGoTogether) {
       {{"--map", "Flat", "--spawn", "3,y"}, "--spawn needs two numbers as X,Y (world units), not \"3,y\""},
       {{"--map", "Flat", "--spawn", "3,4,5"}, "--spawn needs two numbers as X,Y (world units), not \"3,4,5\""},
       {{"--map", "Flat", "--spawn", "nan,1"}, "--spawn needs two numbers as X,Y (world units), not \"nan,1\""},
-      {{"--map", "Flat", "--scene", "MainScene"}, "--check-scene, --scene and --map each name a start; give one"},
-      {{"--check-scene", "--map", "Flat"}, "--check-scene, --scene and --map each name a start; give one"},
+      {{"--map", "Flat", "--scene", "MainScene"}, "--check-scene, --scene, --map and --stage each name a start; give one"},
+      {{"--check-scene", "--map", "Flat"}, "--check-scene, --scene, --map and --stage each name a start; give one"},
+      {{"--stage", "1-1", "--map", "Flat"}, "--check-scene, --scene, --map and --stage each name a start; give one"},
+      {{"--training"}, "--training needs --stage"},
+      {{"--stage", "3-1"}, "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"3-1\""},
+      {{"--stage", "1-9"}, "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"1-9\""},
+      {{"--stage", "0-1"}, "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"0-1\""},
+      {{"--stage", "7"}, "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"7\""},
+      {{"--stage", "1-1x"}, "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"1-1x\""},
       {{"--headless", "--trace"}, "--trace needs --map"},
       {{"--headless", "--spawn", "1,1"}, "--spawn needs --map"},
       {{"--map", "Flat", "--trace"}, "--trace prints a headless run; add --headless"},

@@ -58,6 +58,18 @@ refused "malformed map" 'map "Malformed/Truncated" is refused: ' --headless --ma
 refused "missing asset folder" '--assets-extra: no folder "'"$scratch"'/none"' \
   --headless --map Flat --assets-extra "$scratch/none"
 refused "bad spawn" '--spawn needs two numbers as X,Y' --headless --map Flat --spawn 1
+refused "a stage outside the seasons" '--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not "3-1"' \
+  --headless --stage 3-1
+
+# A story stage: the stage scene with the selected stage's start window (the game stays frozen
+# behind it, so the timer reads 0.00).
+"$ninja" --headless --stage 1-1 --assets-extra "$maps" --frames 30 --input /dev/stdin >"$scratch/out" 2>&1 \
+  <<<'{"frame": 29, "query": "StoryCanvas/Timer"}'; rc=$?
+check "a story stage starts in the story scene" bash -c "test $rc -eq 0 && grep -q '\"type\":\"scene\",\"name\":\"StoryGameScene\"' '$scratch/out'"
+check "its start window holds the game" bash -c "grep '\"type\":\"object\"' '$scratch/out' | grep -q '\"text\":\"0.00\"'"
+"$ninja" --headless --stage 1-1 --training --assets-extra "$maps" --frames 30 >"$scratch/out" 2>&1; rc=$?
+check "--training opens the stage in the training scene" \
+  bash -c "test $rc -eq 0 && grep -q '\"type\":\"scene\",\"name\":\"TrainingScene\"' '$scratch/out'"
 echo '{"frame": 2, "mark": 7}' >"$scratch/badmark.jsonl"
 refused "mark that is no name" 'input line 1: "mark" must be a string' \
   --headless --map Flat --assets-extra "$maps" --input "$scratch/badmark.jsonl"

@@ -14,9 +14,7 @@
 #include "game/level_objects/SuccessContact.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/NetworkView.h"
-#include "services/room/LoopbackNetwork.h"
-#include "services/room/ServerLog.h"
-#include "tests/game/level_objects/LevelObjectsFixture.h"
+#include "tests/game/level_objects/LevelObjectsRoomFixture.h"
 
 namespace game {
 namespace {
@@ -38,56 +36,11 @@ engine::GameObject* BuildCrate(engine::Engine& engine) {
   return crate;
 }
 
-// Two game clients in one room on the in-memory server: "alice" made the room (and is its
-// master client), "bob" joined it.
-class RoomReportersTest : public game::testing::LevelObjectsTest {
+// Alice's and bob's clients in one room, each with the crate template.
+class RoomReportersTest : public game::testing::LevelObjectsRoomTest {
  protected:
-  struct Client {
-    std::unique_ptr<engine::Engine> engine;
-    MultiplayerService& S() const { return MultiplayerService::Of(*engine); }
-  };
+  void InstallClient(engine::Engine& client) override { client.Templates().Register(std::string(CRATE), BuildCrate); }
 
-  void SetUp() override {
-    LevelObjectsTest::SetUp();
-    roomserver::ServerLog::SetStderrEnabled(false);
-    for (const char* nickname : {"alice", "bob"}) {
-      Client& client = clients_.emplace_back(Client{std::make_unique<engine::Engine>()});
-      client.engine->Scenes().Register("Scene", [](engine::Engine&) {});
-      client.engine->LoadSceneNow("Scene");
-      client.engine->Templates().Register(std::string(CRATE), BuildCrate);
-      client.S().SetTransportFactory([this] { return network_.CreateClient(); });
-      client.S().SetClock([this] { return network_.Now(); });
-      client.S().SetNickName(nickname);
-      ASSERT_TRUE(client.S().ConnectUsingSettings());
-    }
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().IsConnectedAndReady() && Bob().S().IsConnectedAndReady(); }));
-    platform::multiplayer::RoomOptions options;
-    options.MaxPlayers = 4;
-    ASSERT_TRUE(Alice().S().CreateRoom("room", options));
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().InRoom(); }));
-    ASSERT_TRUE(Bob().S().JoinRoom("room"));
-    ASSERT_TRUE(StepUntil([&] { return Bob().S().InRoom(); }));
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().CurrentRoom()->PlayerCount() == 2; }));
-  }
-  void TearDown() override {
-    clients_.clear();
-    roomserver::ServerLog::SetStderrEnabled(true);
-    LevelObjectsTest::TearDown();
-  }
-
-  Client& Alice() { return clients_[0]; }
-  Client& Bob() { return clients_[1]; }
-
-  void StepRoom(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      network_.Advance(17, 17);
-      for (Client& client : clients_) client.engine->RunFrame(0.017f);
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, int frames = 300) {
-    for (int i = 0; i < frames && !done(); ++i) StepRoom();
-    return done();
-  }
   // The view id of a crate `owner` makes at `position`, once every client has its copy.
   std::int32_t Crate(Client& owner, Vec2 position) {
     engine::GameObject* crate = owner.S().Instantiate(CRATE, {position.x, position.y, 0.0f});
@@ -97,9 +50,6 @@ class RoomReportersTest : public game::testing::LevelObjectsTest {
     EXPECT_TRUE(StepUntil([&] { return Alice().S().GetView(id) != nullptr && Bob().S().GetView(id) != nullptr; }));
     return id;
   }
-
-  roomserver::LoopbackNetwork network_;
-  std::vector<Client> clients_;
 };
 
 TEST_F(RoomReportersTest, CaptureObjectsRemovesThisClientsOwnObjectsAndLeavesTheOthers) {

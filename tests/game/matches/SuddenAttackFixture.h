@@ -1,0 +1,181 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/DataLoader.h"
+#include "engine/headless/HeadlessHarness.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIComponents.h"
+#include "game/character/ControlsContent.h"
+#include "game/character/Ninja.h"
+#include "game/character/NinjaContent.h"
+#include "game/character/WeaponContent.h"
+#include "game/core/CoreContent.h"
+#include "game/core/Managers.h"
+#include "game/level_objects/FailedObserver.h"
+#include "game/level_objects/LevelObjectsContent.h"
+#include "game/level_objects/QuestObserver.h"
+#include "game/level_objects/SuccessObserver.h"
+#include "game/matches/MatchesContent.h"
+#include "game/matches/SuddenAttack.h"
+#include "game/matches/SuddenBoltAttack.h"
+#include "game/matches/SuddenFireAttack.h"
+#include "game/matches/SuddenStoneAttack.h"
+#include "game/matches/SuddenThornAttack.h"
+#include "platform/multiplayer/Register.h"
+
+namespace game::testing {
+
+// The game's content with the sudden attacks, reading the game's templates and then the test maps.
+inline void InstallSuddenAttackContent(engine::Engine& engine) {
+  InstallCore(engine);
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterUIComponents(registry);
+  platform::multiplayer::Register(registry);
+  RegisterControlComponents(registry);
+  InstallWeapons(engine);
+  InstallNinja(engine);
+  InstallLevelObjects(engine);
+  InstallMatches(engine);
+  for (const auto& [a, b] : Managers::IGNORED_LAYER_PAIRS) engine::Layers::IgnoreLayerCollision(a, b);
+  engine::InstallDataTemplates(
+      engine,
+      {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "", .extraDirectories = {NINJA_TEST_MAPS_DIR}});
+}
+
+// The map "SuddenArena" (floor at y = 1, one attack of each kind) with its attacks numbered in
+// hierarchy order and hidden, as a match prepares them.
+struct Arena {
+  engine::GameObject* root = nullptr;
+  std::vector<SuddenAttack*> attacks;
+  SuddenBoltAttack* bolt = nullptr;
+  SuddenThornAttack* thorn = nullptr;
+  SuddenStoneAttack* stone = nullptr;
+  SuddenFireAttack* fire = nullptr;
+
+  static Arena Load(engine::Engine& engine) {
+    Arena arena;
+    arena.root = engine.Instantiate("SuddenArena");
+    EXPECT_NE(arena.root, nullptr);
+    if (arena.root == nullptr) return arena;
+    arena.attacks = arena.root->GetComponentsInChildren<SuddenAttack>();
+    for (std::size_t i = 0; i < arena.attacks.size(); ++i) {
+      SuddenAttack* attack = arena.attacks[i];
+      attack->index = static_cast<int>(i);
+      attack->gameObject().SetActive(false);
+      if (auto* typed = dynamic_cast<SuddenBoltAttack*>(attack)) arena.bolt = typed;
+      if (auto* typed = dynamic_cast<SuddenThornAttack*>(attack)) arena.thorn = typed;
+      if (auto* typed = dynamic_cast<SuddenStoneAttack*>(attack)) arena.stone = typed;
+      if (auto* typed = dynamic_cast<SuddenFireAttack*>(attack)) arena.fire = typed;
+    }
+    EXPECT_TRUE(arena.bolt && arena.thorn && arena.stone && arena.fire);
+    return arena;
+  }
+};
+
+// Every component of type T below the engine's roots, inactive ones included.
+template <class T>
+std::vector<T*> AllOf(const engine::Engine& engine) {
+  std::vector<T*> found;
+  for (engine::GameObject* root : engine.RootObjects()) {
+    for (T* each : root->GetComponentsInChildren<T>(true)) found.push_back(each);
+  }
+  return found;
+}
+
+// Every ninja failure reported while it lives.
+class FailureLog {
+ public:
+  FailureLog() {
+    FailedObserver::OnFailed.Add(this, [this](Ninja* ninja) { failures.push_back(ninja); });
+  }
+  ~FailureLog() { FailedObserver::OnFailed.Remove(this); }
+  FailureLog(const FailureLog&) = delete;
+  FailureLog& operator=(const FailureLog&) = delete;
+  std::vector<Ninja*> failures;
+};
+
+inline void ClearObservers() {
+  QuestObserver::Clear();
+  FailedObserver::Clear();
+  SuccessObserver::Clear();
+}
+
+// One headless engine with real physics, one 0.02 s physics step per frame, the bootstrap
+// (settings on a scratch file), the arena and ninjas made from the "Ninja" template.
+class SuddenAttackTest : public ::testing::Test {
+ protected:
+  static constexpr float FRAME = 0.02f;
+
+  SuddenAttackTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sudden-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    harness = std::make_unique<engine::HeadlessHarness>(
+        engine::HeadlessHarness::Options{.frameTime = FRAME, .settingsFile = dir_ / "settings.json"});
+    sink_ = std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) {
+      if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
+    });
+    ClearObservers();
+    InstallSuddenAttackContent(E());
+    E().LoadSceneNow("MainScene");
+    arena = Arena::Load(E());
+  }
+  ~SuddenAttackTest() override {
+    ClearObservers();
+    sink_.reset();
+    harness.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  engine::Engine& E() { return harness->GetEngine(); }
+  void Step(int frames = 1) { harness->Step(frames); }
+  static int Frames(float seconds) { return static_cast<int>(seconds / FRAME + 0.5f); }
+  void StepSeconds(float seconds) { Step(Frames(seconds)); }
+
+  // Operates the attack inside the next frame, as the remote call would; time counts from it.
+  void Operate(SuddenAttack& attack, engine::Vec3 position, bool arg = false) {
+    E().Post([&attack, position, arg] { attack.Operate(position, arg); });
+    Step();
+  }
+
+  // A ninja from the "Ninja" template standing on the floor at x, settled for half a second.
+  Ninja& SpawnNinja(float x) {
+    engine::GameObject* object = E().Instantiate("Ninja", {x, 1.6f, 0.0f});
+    EXPECT_NE(object, nullptr);
+    Ninja* ninja = object->GetComponent<Ninja>();
+    EXPECT_NE(ninja, nullptr);
+    StepSeconds(0.5f);
+    return *ninja;
+  }
+
+  std::size_t ErrorsContaining(std::string_view text) const {
+    std::size_t count = 0;
+    for (const std::string& line : errors) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  std::unique_ptr<engine::HeadlessHarness> harness;
+  std::vector<std::string> errors;
+  Arena arena;
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::ScopedLogSink> sink_;
+};
+
+}  // namespace game::testing
