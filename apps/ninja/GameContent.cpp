@@ -20,6 +20,7 @@
 #include "game/matches/MatchesContent.h"
 #include "game/single_player/SinglePlayerContent.h"
 #include "game/single_player/TrainingContent.h"
+#include "game/single_player/TutorialContent.h"
 #include "platform/localization/Localization.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/Register.h"
@@ -57,6 +58,7 @@ void InstallGame(engine::Engine& engine) {
   game::InstallMatches(engine);
   game::InstallSinglePlayer(engine);
   game::InstallTraining(engine);
+  game::InstallTutorial(engine);
   RegisterCheckScene(engine);
   engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
 }

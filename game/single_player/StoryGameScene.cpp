@@ -19,6 +19,7 @@
 #include "game/core/CoreContent.h"
 #include "game/core/UnscaledTimeParticle.h"
 #include "game/single_player/AnimatedImage.h"
+#include "game/single_player/PlaySceneBase.h"
 #include "game/single_player/StoryGameManager.h"
 #include "game/single_player/StorySettings.h"
 
@@ -138,14 +139,8 @@ void BuildWindows(engine::GameObject& canvas, StoryGameManager& manager) {
 }  // namespace
 
 StoryGameManager* StoryGameScene::Build(engine::Engine& engine) {
-  engine.Instantiate(BOOTSTRAP_TEMPLATE);
-
-  engine::GameObject* cameraObject = engine.CreateObject("Main Camera");
-  cameraObject->transform().SetPosition({0.0f, 0.0f, CameraHelper::CAMERA_Z});
-  cameraObject->AddComponent<engine::Camera>();
-  cameraObject->AddComponent<engine::FollowCamera>();
-
-  engine.Instantiate(CONTROLS_TEMPLATE);
+  const PlaySceneBase base = BuildPlaySceneBase(engine);
+  engine::GameObject* cameraObject = base.camera;
 
   engine::Canvas* canvas = engine::ui::CreateCanvas(engine, "StoryCanvas", 20);
   engine::GameObject& ui = canvas->gameObject();

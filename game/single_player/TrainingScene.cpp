@@ -18,6 +18,7 @@
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
 #include "game/single_player/AnimatedImage.h"
+#include "game/single_player/PlaySceneBase.h"
 #include "game/single_player/StoryGameScene.h"
 #include "game/single_player/TrainingManager.h"
 #include "game/single_player/TrainingTexts.h"
@@ -95,14 +96,8 @@ void BuildTools(engine::GameObject& canvas, TrainingManager& manager) {
 }  // namespace
 
 TrainingManager* TrainingScene::Build(engine::Engine& engine) {
-  engine.Instantiate(BOOTSTRAP_TEMPLATE);
-
-  engine::GameObject* cameraObject = engine.CreateObject("Main Camera");
-  cameraObject->transform().SetPosition({0.0f, 0.0f, CameraHelper::CAMERA_Z});
-  cameraObject->AddComponent<engine::Camera>();
-  cameraObject->AddComponent<engine::FollowCamera>();
-
-  engine.Instantiate(CONTROLS_TEMPLATE);
+  const PlaySceneBase base = BuildPlaySceneBase(engine);
+  engine::GameObject* cameraObject = base.camera;
 
   engine::Canvas* canvas = engine::ui::CreateCanvas(engine, "TrainingCanvas", 20);
   engine::GameObject& ui = canvas->gameObject();

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "game/character/ControlNames.h"
+#include "tests/game/single_player/TutorialFixture.h"
+
+namespace game::testing {
+namespace {
+
+// The tutorial drawn offscreen at half the phone's size. The pictures are saved into
+// $NINJA_TUTORIAL_SHOTS when it names a folder.
+class TutorialScreensTest : public TutorialTest {
+ protected:
+  static constexpr int WIDTH = 720, HEIGHT = 1480;
+
+  void SetUp() override {
+    TutorialTest::SetUp();
+    E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
+  }
+  void TearDown() override {
+    E().OwnedModule<engine::RenderModule>().SetTarget(nullptr);
+    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+    TutorialTest::TearDown();
+  }
+
+  void Save(const char* name) {
+    const char* folder = std::getenv("NINJA_TUTORIAL_SHOTS");
+    if (folder == nullptr || *folder == '\0') return;
+    std::string error;
+    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
+  }
+  // The screen point (origin bottom-left) of a point `offset` canvas units from an element's centre.
+  engine::Vec2 ScreenOf(engine::GameObject& element, engine::Vec2 offset = {}) {
+    engine::UISystem& ui = engine::UISystem::Of(E());
+    ui.UpdateLayout();
+    return ui.LocalToScreen(element)->Apply(element.GetComponent<engine::RectTransform>()->Rect().Center() + offset);
+  }
+  engine::Rgba8 At(engine::Vec2 at) const {
+    return renderer.PixelAt(static_cast<int>(at.x), HEIGHT - 1 - static_cast<int>(at.y));
+  }
+  // Pixels of the message box's rectangle brighter than `level` in every channel (its glyphs).
+  int BrightPixelsIn(engine::GameObject& element, int level = 200) {
+    const engine::Vec2 low = ScreenOf(element, {-500.0f, -80.0f});
+    const engine::Vec2 high = ScreenOf(element, {500.0f, 80.0f});
+    int count = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+      for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+        const engine::Rgba8 p = At({static_cast<float>(x), static_cast<float>(y)});
+        count += p.r > level && p.g > level && p.b > level ? 1 : 0;
+      }
+    }
+    return count;
+  }
+
+  engine::Renderer renderer{WIDTH, HEIGHT};
+};
+
+// Step 0: the pointer (yellow) stands above the weapon button, the instruction is written at
+// the top, and the ninja stands in the first section between its spikes and its goal.
+TEST_F(TutorialScreensTest, TheFirstStepPointsAtTheWeaponButton) {
+  TutorialManager* m = EnterTutorial();
+  ASSERT_NE(m, nullptr);
+  platform::Localization::SetTable({{"tutorial0", "수리검 버튼을 눌러 수리검을 던져보세요"},
+                                     {"tutorial2", "버튼을 원하는 곳으로 옮기고 닫기를 눌러주세요"}});
+  m->UpdateStage(0);
+  Step(10);
+  Save("tutorial-step0.png");
+
+  const engine::Rgba8 pointer = At(ScreenOf(*m->Indicator, {0.0f, 20.0f}));
+  EXPECT_GT(pointer.r, 200);
+  EXPECT_GT(pointer.g, 170);
+  EXPECT_LT(pointer.b, 120) << "the pointer's yellow";
+  EXPECT_GT(ScreenOf(*m->Indicator).y, ScreenOf(*m->weaponButton).y + 50.0f) << "above the button";
+  EXPECT_GT(BrightPixelsIn(m->Message->transform().Parent()->gameObject()), 300) << "the instruction's glyphs";
+
+  m->UpdateStage(TutorialManager::EDITOR_STEP);
+  Step(5);
+  Save("tutorial-step2-editor.png");
+  EXPECT_FALSE(m->Indicator->ActiveSelf());
+}
+
+// The game's map at the slide step: the pointer above the slide button, the low ceiling ahead.
+TEST_F(TutorialScreensTest, TheGameMapAtTheSlideStep) {
+  InstallTutorial(E());
+  TutorialManager* m = EnterTutorial();
+  ASSERT_NE(m, nullptr);
+  SuccessObserver::GameClear(std::nullopt);
+  Step(10);
+  Save("tutorial-map-step1.png");
+  ASSERT_EQ(m->stage, 1);
+  EXPECT_EQ(m->Indicator->transform().Parent()->gameObject().Name(), ControlNames::SLIDE);
+  const engine::Rgba8 pointer = At(ScreenOf(*m->Indicator, {0.0f, 20.0f}));
+  EXPECT_GT(pointer.r, 200);
+  EXPECT_LT(pointer.b, 120) << "the pointer's yellow";
+}
+
+}  // namespace
+}  // namespace game::testing
