@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Replays each story stage's recorded run through the real stage flow (start window, play, clear
+# window) in the headless game and fails when the stage is not cleared, or when two replays of
+# the same recording differ. Variants of the recordings check that the stages ask for what they
+# teach: without its kunai the high wall of 1-2 stops the ninja, and running blindly into 1-2
+# ends on its spikes.
+# usage: stage_clear_test.sh NINJA_BINARY RECORDINGS_FOLDER
+set -u
+ninja=$1
+recordings=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+check() {  # check <description> <command...>
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# play <stage> <script> <out>: replays the script until its end line and asks, in the last
+# frame, for the clear and failure windows, the clear time and the ninja.
+play() {
+  local stage=$1 script=$2 out=$3
+  local end
+  end=$(sed -n 's/^{"frame": *\([0-9]*\), *"end": *true}$/\1/p' "$script")
+  if [ -z "$end" ]; then echo "$script has no end line"; return 1; fi
+  { cat "$script"
+    for path in StoryCanvas/ClearWindow StoryCanvas/FailedWindow StoryCanvas/ClearWindow/Panel/Current "Map$stage/Stage/Ninja"; do
+      printf '{"frame": %s, "query": "%s"}\n' "$end" "$path"
+    done
+  } >"$scratch/input.jsonl"
+  "$ninja" --headless --stage "$stage" --input "$scratch/input.jsonl" >"$out" 2>&1
+}
+
+shown() {  # shown <out> <window>: the window was found and is shown
+  grep '"type":"object"' "$1" | grep -F "\"path\":\"StoryCanvas/$2\"" | grep -q '"activeSelf":true'
+}
+hidden() {  # hidden <out> <window>: the window was found and is not shown
+  grep '"type":"object"' "$1" | grep -F "\"path\":\"StoryCanvas/$2\"" | grep -q '"activeSelf":false'
+}
+clear_time() {  # the clear window's time text
+  grep -F '"path":"StoryCanvas/ClearWindow/Panel/Current"' "$1" | grep -o '"text":"[0-9.]*"' | head -n 1 | sed 's/.*:"\(.*\)"/\1/'
+}
+ninja_place() {  # the ninja's position at the end
+  grep -F '"path":"Map'"$2"'/Stage/Ninja"' "$1" | grep -o '"position":\[[^]]*\]' | tail -n 1
+}
+
+# Every stage with a recording: Map<S>-<N>.jsonl clears stage S-N.
+for recording in "$recordings"/Map*-*.jsonl; do
+  stage=$(basename "$recording" .jsonl)
+  stage=${stage#Map}
+  play "$stage" "$recording" "$scratch/first.out"; rc=$?
+  check "$stage: the recorded run exits 0" test "$rc" -eq 0
+  check "$stage: the recorded run ends with the clear window" shown "$scratch/first.out" ClearWindow
+  check "$stage: the recorded run does not fail" hidden "$scratch/first.out" FailedWindow
+  time=$(clear_time "$scratch/first.out")
+  echo "$stage: clear time $time"
+  check "$stage: the clear window shows the run's time" bash -c "test -n '$time' && test '$time' != 0.00"
+  play "$stage" "$recording" "$scratch/second.out"
+  check "$stage: a second replay clears in the same time" test "$(clear_time "$scratch/second.out")" = "$time"
+  check "$stage: a second replay ends at the same place" \
+    test "$(ninja_place "$scratch/second.out" "$stage")" = "$(ninja_place "$scratch/first.out" "$stage")"
+done
+
+# The same run without the kunai throw: the wall is too high for a jump, nothing is decided.
+grep -v '"key": "a"' "$recordings/Map1-2.jsonl" >"$scratch/no-kunai.jsonl"
+play 1-2 "$scratch/no-kunai.jsonl" "$scratch/no-kunai.out"
+check "1-2 without a kunai: not cleared" hidden "$scratch/no-kunai.out" ClearWindow
+check "1-2 without a kunai: still playing, nothing failed" hidden "$scratch/no-kunai.out" FailedWindow
+
+# Start and only run right: through the first tunnel and into the spiked pit.
+printf '%s\n' '{"frame": 3, "key": "space", "down": true}' '{"frame": 4, "key": "space", "down": false}' \
+  '{"frame": 8, "key": "right", "down": true}' '{"frame": 600, "end": true}' >"$scratch/blind.jsonl"
+play 1-2 "$scratch/blind.jsonl" "$scratch/blind.out"
+check "1-2 run blindly: the spikes end it" shown "$scratch/blind.out" FailedWindow
+check "1-2 run blindly: not cleared" hidden "$scratch/blind.out" ClearWindow
+
+[ "$failures" -eq 0 ]
