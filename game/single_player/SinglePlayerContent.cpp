@@ -7,12 +7,16 @@
 #include "game/backend/BackendManager.h"
 #include "game/core/SceneNames.h"
 #include "game/single_player/AnimatedImage.h"
+#include "game/single_player/BossStageContent.h"
 #include "game/single_player/StoryGameScene.h"
 #include "game/single_player/StorySelection.h"
 
 namespace game {
 
-void RegisterSinglePlayerComponents(engine::ComponentRegistry& registry) { AnimatedImage::Register(registry); }
+void RegisterSinglePlayerComponents(engine::ComponentRegistry& registry) {
+  AnimatedImage::Register(registry);
+  RegisterBossStageComponents(registry);
+}
 
 void InstallSinglePlayer(engine::Engine& engine) {
   RegisterSinglePlayerComponents(engine::ComponentRegistry::Global());
