@@ -1,10 +1,23 @@
 #include "apps/ninja/PlaySession.h"
 
+#include <random>
+
 #include "apps/ninja/GameContent.h"
 
 namespace apps {
 
-PlaySession::PlaySession(const CommandLine& line) : line_(line), engine_(engine::EngineOptions{.settingsFile = {}, .headless = false}) {
+namespace {
+
+// Play in a window draws fresh random numbers each time; a recorded run uses the seed every
+// headless run has, so that its replay meets the same random pauses and places.
+std::uint32_t SeedFor(const CommandLine& line) {
+  return line.recordFile.empty() ? std::random_device{}() : engine::EngineOptions::DEFAULT_RANDOM_SEED;
+}
+
+}  // namespace
+
+PlaySession::PlaySession(const CommandLine& line)
+    : line_(line), engine_(engine::EngineOptions{.settingsFile = {}, .headless = false, .randomSeed = SeedFor(line)}) {
   if (!line_.recordFile.empty()) fixedTime_.emplace(engine_, RECORDED_FRAME_TIME);
   InstallGame(engine_);
 }

@@ -29,7 +29,7 @@ namespace detail {
 WaitClock CurrentWaitClock() { return Engine::Current().Routines().WaitClockNow(); }
 }  // namespace detail
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.randomSeed) {
   LiveEngines().push_back(this);
   currentEngine = this;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <map>
 #include <typeindex>
 #include <memory>
@@ -25,8 +27,12 @@ namespace engine {
 class SettingsStore;
 
 struct EngineOptions {
+  static constexpr std::uint32_t DEFAULT_RANDOM_SEED = 20261223u;
   std::filesystem::path settingsFile;  // empty: the user's data folder
   bool headless = true;                // no window or sound device
+  // Seed of the game's random numbers (Engine::Random): the same seed and the same input give the
+  // same run, which recorded runs rely on.
+  std::uint32_t randomSeed = DEFAULT_RANDOM_SEED;
 };
 
 // The world and its frame loop. One frame runs, in order:
@@ -44,6 +50,10 @@ struct EngineOptions {
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
+
+  // The game's random numbers (random pauses, chosen places), seeded from the options. Game code
+  // draws from here rather than from a generator of its own, so a run can be replayed.
+  std::mt19937& Random() { return random_; }
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -150,6 +160,7 @@ class Engine {
   void DrainPosted();
 
   EngineOptions options_;
+  std::mt19937 random_;  // after options_, which seeds it
   Clock clock_;
   InputState input_;
   RoutineScheduler routines_{clock_};

@@ -7,6 +7,8 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Color.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/character/LogRope.h"
 #include "game/character/Rope.h"
 #include "game/core/GameLayers.h"
@@ -19,6 +21,7 @@ constexpr int SEGMENTS = 8;
 constexpr float SEGMENT_LENGTH = 0.3f;  // world units
 constexpr float SEGMENT_WIDTH = 0.1f;   // world units
 constexpr engine::Vec2 GRAB_AREA_SIZE{0.4f, 0.4f};
+constexpr engine::Color ROPE_COLOR = engine::Color::FromBytes(138, 106, 68);  // hemp brown
 constexpr int OWNERSHIP_TAKEOVER = 1;  // protocol::OwnershipMode: whoever grabs the rope takes it
 
 // The rope hangs from its root: a static body at the root's origin holds the top segment, so
@@ -38,6 +41,10 @@ engine::GameObject* BuildRopeTemplate(engine::Engine& engine) {
   hinge->autoConfigureConnectedAnchor = true;
   for (engine::Transform* segment : root->transform().Children()) {
     if (ignore >= 0) segment->gameObject().SetLayer(ignore);
+    // Each segment is drawn as a strip of its own size, so the rope swings visibly.
+    auto* strip = segment->gameObject().AddComponent<engine::SpriteRenderer>();
+    strip->size = {SEGMENT_WIDTH, SEGMENT_LENGTH};
+    strip->color = ROPE_COLOR;
   }
 
   engine::GameObject& end = root->transform().GetChild(SEGMENTS - 1)->gameObject();

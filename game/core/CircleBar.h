@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -22,10 +24,14 @@ class CircleBar : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 };
 
-// A bar whose image (`Bar`, set on the scene) shows an energy level.
+// A bar whose image shows an energy level: `Bar` when code sets it, else the image at `BarPath`
+// below this object (data files name it so), else the image on this object.
 class EnergyBar : public engine::Component {
  public:
   engine::Ref<engine::Image> Bar;
+  std::string BarPath;
+
+  void Awake() override;
 
   // Fills the bar to `value` (0 to 1).
   void UpdateEnergy(float value);

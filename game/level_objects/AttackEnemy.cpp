@@ -59,7 +59,7 @@ void AttackEnemy::Attack() {
 float AttackEnemy::NextPause() {
   // Bounds given the wrong way round still mean the range between them.
   std::uniform_real_distribution<float> pause(std::min(randomMin, randomMax), std::max(randomMin, randomMax));
-  return pause(random_);
+  return pause(GetEngine().Random());
 }
 
 void AttackEnemy::Register(engine::ComponentRegistry& registry) {

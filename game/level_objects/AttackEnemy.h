@@ -44,7 +44,6 @@ class AttackEnemy : public engine::Component {
  private:
   float NextPause();
 
-  std::minstd_rand random_{std::random_device{}()};
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/character/Ninja.h"
 #include "game/character/Weapon.h"
 #include "game/rooms/NetworkVocabulary.h"
+#include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/NetworkView.h"
 
 namespace game {
@@ -31,7 +32,11 @@ void Bomb::Awake() {
   RegisterRpc(std::string(NetworkVocabulary::DEACTIVATE), &Bomb::Deactivate);
 }
 
-void Bomb::SendToAll(std::string_view method) {
+void Bomb::SendToAll(std::string_view method, void (Bomb::*local)()) {
+  if (!Network().InRoom()) {
+    (this->*local)();  // outside rooms this copy is the only one
+    return;
+  }
   if (platform::multiplayer::NetworkView* view = networkView()) {
     view->RPC(method, platform::multiplayer::RpcTarget::All);
   }
@@ -43,14 +48,14 @@ void Bomb::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!IsActive()) return;
   if (Weapon* weapon = other.GetComponent<Weapon>()) {
     weapon->DestroySelf();
-    SendToAll(NetworkVocabulary::DEACTIVATE);
+    SendToAll(NetworkVocabulary::DEACTIVATE, &Bomb::Deactivate);
   } else if (ninja) {
-    SendToAll(NetworkVocabulary::EXPLODE);
+    SendToAll(NetworkVocabulary::EXPLODE, &Bomb::Explode);
   }
 }
 
 void Bomb::OnTriggerStay2D(engine::Collider2D& /*other*/) {
-  if (IsActive() && isNinjaIn) SendToAll(NetworkVocabulary::EXPLODE);
+  if (IsActive() && isNinjaIn) SendToAll(NetworkVocabulary::EXPLODE, &Bomb::Explode);
 }
 
 void Bomb::OnTriggerExit2D(engine::Collider2D& other) {

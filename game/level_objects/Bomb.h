@@ -34,7 +34,8 @@ class Bomb : public Trap {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
-  void SendToAll(std::string_view method);
+  // Runs `local` on every client: through the room, or at once outside rooms.
+  void SendToAll(std::string_view method, void (Bomb::*local)());
   engine::Routine Deactivation();
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -47,7 +48,7 @@ float SuddenAttack::Uniform(float a, float b) {
   if (!(low < high)) return low;
   // The upper end is included: the distribution's open end is moved one step past it.
   std::uniform_real_distribution<float> pick(low, std::nextafter(high, HUGE_VALF));
-  return std::min(pick(random_), high);
+  return std::min(pick(GetEngine().Random()), high);
 }
 
 engine::Routine SuddenAttack::Blink() {

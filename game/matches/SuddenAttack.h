@@ -69,7 +69,6 @@ class SuddenAttack : public engine::Component {
  private:
   float Uniform(float a, float b);
 
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -131,7 +132,7 @@ engine::Routine Map25Manager::BossRoutine() {
 
 void Map25Manager::Appear() {
   std::uniform_int_distribution<std::size_t> pick(0, Points.size() - 1);
-  const std::size_t index = pick(random_);
+  const std::size_t index = pick(GetEngine().Random());
   engine::GameObject* target = boss.Get();
   // A dissolve a hit started is over by now; should one remain, it must not hide the boss
   // that just appeared.
@@ -177,10 +178,10 @@ void Map25Manager::LaunchSuddenAttack() {
   }
   if (idle.empty()) return;  // every attack is still running: this turn is skipped
   std::uniform_int_distribution<std::size_t> pick(0, idle.size() - 1);
-  SuddenAttack* chosen = idle[pick(random_)];
+  SuddenAttack* chosen = idle[pick(GetEngine().Random())];
   const engine::Vec3 position = chosen->GetRandomPosition();
   bool isLeft = false;
-  if (dynamic_cast<SuddenFireAttack*>(chosen) != nullptr) isLeft = std::bernoulli_distribution(0.5)(random_);
+  if (dynamic_cast<SuddenFireAttack*>(chosen) != nullptr) isLeft = std::bernoulli_distribution(0.5)(GetEngine().Random());
   chosen->Operate(position, isLeft);
 }
 

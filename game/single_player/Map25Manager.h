@@ -89,7 +89,6 @@ class Map25Manager : public engine::Component {
   AttackEnemy* BossAttack() const;
   DissolveEffect* BossDissolve() const;
 
-  std::mt19937 random_{std::random_device{}()};
   bool listening_ = false;
 };
 

@@ -51,11 +51,6 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
   if (text) text->text = std::move(value);
 }
 
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
-  return random;
-}
-
 }  // namespace
 
 int StoryGameManager::playNumber = 0;
@@ -332,7 +327,7 @@ void StoryGameManager::ShowBanner() {
   IBackendManager* backend = Backend();
   if (backend == nullptr || backend->NoAd() || banner || Banners.empty()) return;
   std::uniform_int_distribution<std::size_t> pick(0, Banners.size() - 1);
-  const std::size_t index = pick(Random());
+  const std::size_t index = pick(GetEngine().Random());
   engine::Transform* parent = blindPanel ? blindPanel->transform().Parent() : nullptr;
   banner = GetEngine().Instantiate(Banners[index], {}, 0.0f, parent);
   if (!banner || index >= 2 || index >= BannerUrls.size()) return;

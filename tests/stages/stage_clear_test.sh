@@ -2,8 +2,10 @@
 # Replays each story stage's recorded run through the real stage flow (start window, play, clear
 # window) in the headless game and fails when the stage is not cleared, or when two replays of
 # the same recording differ. Variants of the recordings check that the stages ask for what they
-# teach: without its kunai the high wall of 1-2 stops the ninja, and running blindly into 1-2
-# ends on its spikes.
+# teach: without its kunai the high wall of 1-2 and the cliffs of 1-3 stop the ninja, running
+# blindly into 1-2, 1-4 or 1-6 ends on their spikes or plant, without its kunai the moving cliff
+# of 1-5 is missed and the wall of 1-8 stops the ninja, and without its slides 1-7 ends under a
+# pendulum.
 # usage: stage_clear_test.sh NINJA_BINARY RECORDINGS_FOLDER
 set -u
 ninja=$1
@@ -74,5 +76,38 @@ printf '%s\n' '{"frame": 3, "key": "space", "down": true}' '{"frame": 4, "key": 
 play 1-2 "$scratch/blind.jsonl" "$scratch/blind.out"
 check "1-2 run blindly: the spikes end it" shown "$scratch/blind.out" FailedWindow
 check "1-2 run blindly: not cleared" hidden "$scratch/blind.out" ClearWindow
+
+# The same run without the kunai throws: the first cliff of 1-3 stops the ninja, nothing is decided.
+grep -v '"key": "a"' "$recordings/Map1-3.jsonl" >"$scratch/no-kunai-1-3.jsonl"
+play 1-3 "$scratch/no-kunai-1-3.jsonl" "$scratch/no-kunai-1-3.out"
+check "1-3 without a kunai: not cleared" hidden "$scratch/no-kunai-1-3.out" ClearWindow
+check "1-3 without a kunai: still playing, nothing failed" hidden "$scratch/no-kunai-1-3.out" FailedWindow
+
+# Start and only run right: the first pit of 1-4 is too wide to jump, and its spikes end it.
+play 1-4 "$scratch/blind.jsonl" "$scratch/blind-1-4.out"
+check "1-4 run blindly: the spikes end it" shown "$scratch/blind-1-4.out" FailedWindow
+check "1-4 run blindly: not cleared" hidden "$scratch/blind-1-4.out" ClearWindow
+
+# The same run without the kunai throws: the jump at the moving cliff of 1-5 ends on the spikes.
+grep -v '"key": "a"' "$recordings/Map1-5.jsonl" >"$scratch/no-kunai-1-5.jsonl"
+play 1-5 "$scratch/no-kunai-1-5.jsonl" "$scratch/no-kunai-1-5.out"
+check "1-5 without a kunai: the spikes end it" shown "$scratch/no-kunai-1-5.out" FailedWindow
+check "1-5 without a kunai: not cleared" hidden "$scratch/no-kunai-1-5.out" ClearWindow
+
+# Without its slides 1-7 ends under a pendulum.
+grep -v '"key": "s"' "$recordings/Map1-7.jsonl" >"$scratch/no-slide.jsonl"
+play 1-7 "$scratch/no-slide.jsonl" "$scratch/no-slide.out"
+check "1-7 without sliding: a pendulum ends it" shown "$scratch/no-slide.out" FailedWindow
+check "1-7 without sliding: not cleared" hidden "$scratch/no-slide.out" ClearWindow
+
+# Without its kunai the high wall of 1-8 stops the ninja, nothing is decided.
+grep -v '"key": "a"' "$recordings/Map1-8.jsonl" >"$scratch/no-kunai-18.jsonl"
+play 1-8 "$scratch/no-kunai-18.jsonl" "$scratch/no-kunai-18.out"
+check "1-8 without a kunai: not cleared" hidden "$scratch/no-kunai-18.out" ClearWindow
+check "1-8 without a kunai: still playing, nothing failed" hidden "$scratch/no-kunai-18.out" FailedWindow
+
+# Running blindly into 1-6 ends on the first plant's body.
+play 1-6 "$scratch/blind.jsonl" "$scratch/blind-16.out"
+check "1-6 run blindly: the plant ends it" shown "$scratch/blind-16.out" FailedWindow
 
 [ "$failures" -eq 0 ]

@@ -186,6 +186,20 @@ TEST_F(PresentationTest, TheSpinnerTurnsAndTheBarsFollowTheirValues) {
   EXPECT_FLOAT_EQ(bar->fillAmount, 0.6f);
   energy->UpdateEnergy(7.0f);
   EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+
+  // As data files set it up: the bar's image named by a path below it, else its own image.
+  engine::Image* frame = engine::ui::CreateImage(*canvas, "Frame", {}, engine::Color::White());
+  engine::Image* fill = engine::ui::CreateImage(frame->gameObject(), "Fill", {}, engine::Color::White());
+  E().BeginConstruction();
+  auto* byPath = frame->gameObject().AddComponent<EnergyBar>();
+  byPath->BarPath = "Fill";
+  E().EndConstruction();
+  byPath->UpdateEnergy(0.25f);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+  EXPECT_NE(frame->fillAmount, 0.25f);
+  auto* own = fill->gameObject().AddComponent<EnergyBar>();
+  own->UpdateEnergy(0.75f);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.75f);
 }
 
 TEST_F(PresentationTest, AnUnscaledEffectAdvancesOnlyWhileTheGameIsFrozen) {

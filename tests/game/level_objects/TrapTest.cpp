@@ -87,6 +87,23 @@ TEST_F(TrapTest, PreviewsNeverAct) {
   EXPECT_EQ(light->Layer(), game::testing::LayerOf(GameLayers::TRAP));
 }
 
+// Outside rooms the bomb's calls run on its only copy: a story stage's bomb goes off.
+TEST_F(TrapTest, ASinglePlayerBombExplodesAndAKunaiGreysIt) {
+  Trap("Bomb", {0.0f, 0.0f});
+  engine::GameObject* greyed = Trap("Bomb", {20.0f, 0.0f});
+  Ninja* near = FloatingNinja({1.2f, 0.0f});  // in the blast, outside the trigger
+  Step(3);
+  EXPECT_FALSE(near->IsStunned());
+  FloatingNinja({0.0f, 0.3f});
+  Step(3);
+  EXPECT_TRUE(near->IsStunned());
+  EXPECT_GT(near->Body()->Velocity().x, 1.0f) << "pushed away from the bomb";
+
+  MakeKunai(engine, {18.0f, 0.0f}, {8.0f, 0.0f}, false);
+  Step(20);
+  EXPECT_FLOAT_EQ(AlphaOf(*greyed), 0.5f);
+}
+
 TEST_F(TrapTest, ABowShootsEveryThreeSecondsTheWayItFaces) {
   MakeBow({0.0f, 2.0f}, -1.0f);
   Step();

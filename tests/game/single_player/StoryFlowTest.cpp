@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/DataLoader.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -212,7 +213,12 @@ TEST_F(StoryFlowTest, TheLightTrapDarkensAndAFailureLiftsIt) {
 }
 
 TEST_F(StoryFlowTest, AMissingStageIsReportedAndOffersOnlyTheWayOut) {
-  StoryGameManager* m = Enter(5);  // tests/maps has no Story/Map1-5
+  // Only the test maps, of which none is stage 1-5.
+  engine::DataLoader& loader = engine::DataLoader::Of(E());
+  engine::DataOptions options = loader.Options();
+  options.extraDirectories.clear();
+  loader.SetOptions(std::move(options));
+  StoryGameManager* m = Enter(5);
   ASSERT_NE(m, nullptr);
   EXPECT_FALSE(m->SetupError().empty());
   EXPECT_FALSE(m->startWindow->ActiveSelf());
