@@ -109,6 +109,15 @@ check "showcase run exits 0 and draws its last frame" bash -c "test $rc -eq 0 &&
 check "the ninja stands on the stuck kunai" bash -c "grep '\"at\":\"end\"' '$scratch/out' | \
 grep -q '\"jumping\":false,\"position\":\[18\.[0-9]*,2\.2[0-9]*\],\"rope\":false,\"sliding\":false'"
 
+# The showcase stage holds every trap, enemy and hazard kind: it loads without an error line and
+# its walk reaches the clear window.
+"$ninja" --headless --stage 2-7 --assets-extra "$maps" --input <(cat "$maps/Story/ShowcaseWalk.jsonl"; \
+  echo '{"frame": 2600, "query": "StoryCanvas/ClearWindow"}') >"$scratch/out" 2>&1; rc=$?
+check "the showcase stage runs to its end" test "$rc" -eq 0
+check "the showcase stage logs no error" bash -c "! grep -q '\"level\":\"error\"' '$scratch/out'"
+check "the showcase walk reaches the clear window" \
+  bash -c "grep '\"type\":\"object\"' '$scratch/out' | grep -q '\"activeSelf\":true'"
+
 # A recording's end line sets the run's length when --frames is not given.
 printf '%s\n' '{"frame": 2, "key": "left", "down": true}' '{"frame": 45, "end": true}' >"$scratch/recorded.jsonl"
 "$ninja" --headless --map Flat --assets-extra "$maps" --input "$scratch/recorded.jsonl" >"$scratch/out" 2>&1; rc=$?

@@ -22,7 +22,13 @@ TEST_P(SceneSyncTest, MembersFollowTheMasterAndReadTheRoomBeforeLaterChanges) {
   auto& b = World().InRoom("b", "room", false);
   auto& c = World().InRoom("c", "room", false);
   master.S().CurrentRoom()->SetCustomProperties({{"map", Value(std::int32_t{3})}});
-  ASSERT_TRUE(World().StepUntil([&] { return c.S().CurrentRoom()->Property("map") != nullptr; }));
+  // Every member, the master included (its own change comes back through the server), has it.
+  ASSERT_TRUE(World().StepUntil([&] {
+    for (auto* client : {&master, &b, &c}) {
+      if (client->S().CurrentRoom()->Property("map") == nullptr) return false;
+    }
+    return true;
+  }));
 
   // The master loads the match and, right after it has read the map, puts "map" back to 0.
   ASSERT_TRUE(master.S().LoadLevel("MatchScene"));
