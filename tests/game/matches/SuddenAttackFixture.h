@@ -11,21 +11,11 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/DataLoader.h"
 #include "engine/headless/HeadlessHarness.h"
-#include "engine/physics/Layers.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/UIComponents.h"
-#include "game/character/ControlsContent.h"
 #include "game/character/Ninja.h"
-#include "game/character/NinjaContent.h"
-#include "game/character/WeaponContent.h"
-#include "game/core/CoreContent.h"
-#include "game/core/Managers.h"
 #include "game/level_objects/FailedObserver.h"
 #include "game/level_objects/LevelObjectsContent.h"
 #include "game/level_objects/QuestObserver.h"
@@ -36,26 +26,15 @@
 #include "game/matches/SuddenFireAttack.h"
 #include "game/matches/SuddenStoneAttack.h"
 #include "game/matches/SuddenThornAttack.h"
-#include "platform/multiplayer/Register.h"
+#include "tests/game/character/NinjaFixture.h"
 
 namespace game::testing {
 
 // The game's content with the sudden attacks, reading the game's templates and then the test maps.
 inline void InstallSuddenAttackContent(engine::Engine& engine) {
-  InstallCore(engine);
-  engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-  engine::RegisterRenderComponents(registry);
-  engine::RegisterUIComponents(registry);
-  platform::multiplayer::Register(registry);
-  RegisterControlComponents(registry);
-  InstallWeapons(engine);
-  InstallNinja(engine);
+  InstallNinjaContent(engine);
   InstallLevelObjects(engine);
   InstallMatches(engine);
-  for (const auto& [a, b] : Managers::IGNORED_LAYER_PAIRS) engine::Layers::IgnoreLayerCollision(a, b);
-  engine::InstallDataTemplates(
-      engine,
-      {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "", .extraDirectories = {NINJA_TEST_MAPS_DIR}});
 }
 
 // The map "SuddenArena" (floor at y = 1, one attack of each kind) with its attacks numbered in
