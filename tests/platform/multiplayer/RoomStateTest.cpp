@@ -85,7 +85,11 @@ TEST_P(RoomStateTest, PropertyChangesAreAnnouncedToEveryoneWithTheChangedKeys) {
   }));
   EXPECT_EQ(*c.S().LocalPlayer()->Property("isPlayer"), Value(false));
   ASSERT_TRUE(b.S().LocalPlayer()->SetCustomProperties({{"ready", Value()}}));
-  ASSERT_TRUE(World().StepUntil([&] { return master.recorder.Has("PlayerProperties b ready=null"); }));
+  // Every member hears of it before c's record is cleared below (over the real network the
+  // announcements reach the members at different moments).
+  ASSERT_TRUE(World().StepUntil([&] {
+    return master.recorder.Has("PlayerProperties b ready=null") && c.recorder.Has("PlayerProperties b ready=null");
+  }));
   EXPECT_EQ(master.S().CurrentRoom()->GetPlayer(2)->Property("ready"), nullptr);
   EXPECT_NE(master.S().CurrentRoom()->GetPlayer(2)->Property("team"), nullptr);
 
