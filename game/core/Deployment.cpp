@@ -19,8 +19,19 @@ Deployment Load() {
     engine::Log::Error("Deployment settings " + file.string() + " are missing or not a JSON object");
     return values;
   }
-  if (auto it = data.find("endPlayerId"); it != data.end() && it->is_string()) values.endPlayerId = it->get<std::string>();
-  else engine::Log::Error("Deployment settings " + file.string() + " lack the string \"endPlayerId\"");
+  const auto read = [&](const char* key, std::string& value) {
+    if (auto it = data.find(key); it != data.end() && it->is_string()) value = it->get<std::string>();
+    else engine::Log::Error("Deployment settings " + file.string() + " lack the string \"" + key + "\"");
+  };
+  read("endPlayerId", values.endPlayerId);
+  read("unrankedPlayerId", values.unrankedPlayerId);
+  read("storePageUrl", values.storePageUrl);
+  read("communityUrl", values.communityUrl);
+  read("homepageUrl", values.homepageUrl);
+  read("privacyUrl", values.privacyUrl);
+  read("bannerAdUnit", values.bannerAdUnit);
+  read("interstitialAdUnit", values.interstitialAdUnit);
+  read("rewardedAdUnit", values.rewardedAdUnit);
   return values;
 }
 
