@@ -47,7 +47,7 @@ const char* CommandLine::Usage() {
          "             [--frames N] [--input FILE] [--assets-extra DIR]... [--spawn X,Y] [--trace] [--record FILE]\n"
          "             [--screenshot FILE] [--width W] [--height H] [--fullscreen]\n"
          "  --headless         run without window or sound and print what happens as JSON lines\n"
-         "  --scene NAME       the scene to start in (default: the first scene)\n"
+         "  --scene NAME       the scene to start in (default: the boot scene, then the main screen)\n"
          "  --check-scene      start in the visual check scene (controls, sprites, text, widgets)\n"
          "  --map PATH         play the map template PATH (e.g. a story map) with the ninja\n"
          "  --stage S-N        play story stage N of season S (1-1 to 2-8) in the story stage scene\n"

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/LocalizedText.h"
+#include "game/ads/MobileAdManager.h"
 #include "game/backend/BackendManager.h"
 #include "game/character/ControlsContent.h"
 #include "game/character/NinjaContent.h"
@@ -18,6 +19,7 @@
 #include "game/core/Managers.h"
 #include "game/level_objects/LevelObjectsContent.h"
 #include "game/matches/MatchesContent.h"
+#include "game/screens/main/MainScreenContent.h"
 #include "game/single_player/SinglePlayerContent.h"
 #include "game/single_player/TrainingContent.h"
 #include "game/single_player/TutorialContent.h"
@@ -28,7 +30,8 @@
 namespace apps {
 
 void ConnectServices() {
-  game::Managers::SetServiceFactories({.backend = [] { return std::make_unique<game::BackendManager>(); }, .ad = {}});
+  game::Managers::SetServiceFactories({.backend = [] { return std::make_unique<game::BackendManager>(); },
+                                       .ad = [] { return std::make_unique<game::MobileAdManager>(); }});
   game::BackendManager::SetRoomConnector({
       .connect =
           [](const std::string& nickname, const std::string& gameVersion) {
@@ -59,6 +62,7 @@ void InstallGame(engine::Engine& engine) {
   game::InstallSinglePlayer(engine);
   game::InstallTraining(engine);
   game::InstallTutorial(engine);
+  game::InstallScreens(engine);
   RegisterCheckScene(engine);
   engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
 }

@@ -8,6 +8,7 @@
 #include "apps/ninja/NinjaReport.h"
 #include "apps/ninja/PlaySession.h"
 #include "apps/ninja/Runs.h"
+#include "apps/ninja/ScriptBroadcast.h"
 #include "apps/ninja/StartScene.h"
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
@@ -77,7 +78,9 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
     std::string error;
     options.script = engine::InputScript::Load(line.inputFile, error);
     if (!options.script) return Refuse(error);
-    for (const std::string& fault : {NinjaReport::CheckScript(*options.script), CheckScriptEnd(*options.script)}) {
+    for (const std::string& fault :
+         {NinjaReport::CheckScript(*options.script), CheckScriptEnd(*options.script),
+          CheckScriptBroadcasts(*options.script)}) {
       if (!fault.empty()) return Refuse(line.inputFile + ": " + fault);
     }
     // A recording runs as long as the run it was recorded from.
@@ -102,6 +105,7 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
   }
   engine::HeadlessRunner runner(engine, out);
   runner.AddCommand(std::string(SCRIPT_END_KEY), [](const engine::ScriptLine&) {});  // read before the run
+  AddBroadcastCommand(runner);
   std::unique_ptr<NinjaReport> report;
   if (start.Map() != nullptr) {
     report = std::make_unique<NinjaReport>(engine, runner, *start.Map(),

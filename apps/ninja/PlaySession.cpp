@@ -25,7 +25,7 @@ PlaySession::PlaySession(const CommandLine& line)
 bool PlaySession::Prepare(std::string& error) { return start_.Prepare(engine_, line_, error); }
 
 bool PlaySession::Begin(std::string& error) {
-  const std::string scene = start_.Name().empty() ? engine_.Scenes().Names().front() : start_.Name();
+  const std::string& scene = start_.Name();
   if (!engine_.LoadSceneNow(scene)) {
     error = "unknown scene \"" + scene + "\"";
     return false;

@@ -5,6 +5,7 @@
 #include "apps/ninja/CheckScene.h"
 #include "engine/data/DataLoader.h"
 #include "game/core/SceneNames.h"
+#include "game/screens/main/MainScreenContent.h"
 #include "game/single_player/StorySelection.h"
 
 namespace apps {
@@ -29,7 +30,15 @@ bool StartScene::Prepare(engine::Engine& engine, const CommandLine& line, std::s
     return true;
   }
   if (line.map.empty()) {
-    name_ = line.checkScene ? std::string(CHECK_SCENE) : line.scene;
+    if (line.checkScene) {
+      name_ = std::string(CHECK_SCENE);
+    } else if (!line.scene.empty()) {
+      name_ = line.scene;
+    } else {
+      // Without a start of its own the game opens as a player sees it: the boot scene, which
+      // goes on to the main screen.
+      name_ = std::string(game::BOOT_SCENE);
+    }
     return true;
   }
   map_ = std::make_unique<MapScene>(MapScene::Options{.map = line.map, .spawn = line.spawn});

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,10 +12,30 @@
 #include "engine/base/Log.h"
 #include "engine/window/FrameLoop.h"
 #include "engine/window/Window.h"
+#include "game/screens/main/DesktopActions.h"
 #include "platform/toast/ToastView.h"
 
 namespace apps {
 namespace {
+
+// The menus' quit ends the frame loop as closing the window does; their share text goes to
+// the desktop's clipboard.
+void ConnectDesktop() {
+  game::DesktopActions::SetHandlers({
+      .quit =
+          [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+          },
+      .copyText =
+          [](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) != 0) {
+              engine::Log::Error(std::string("Clipboard: ") + SDL_GetError());
+            }
+          },
+  });
+}
 
 int PlayInWindow(const CommandLine& line, engine::Window& window) {
   PlaySession session(line);
@@ -56,7 +78,9 @@ int RunWindowed(const CommandLine& line) {
   windowOptions.height = line.height;
   windowOptions.fullscreen = line.fullscreen;
   if (std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error)) {
+    ConnectDesktop();
     result = PlayInWindow(line, *window);
+    game::DesktopActions::SetHandlers({});
   } else {
     std::cerr << "ninja: " << error << " (use --headless to run without a display)\n";
     result = 1;

@@ -8,9 +8,9 @@
 namespace game {
 namespace {
 
-std::optional<std::int32_t>& Selected() {
-  static std::optional<std::int32_t> selected;
-  return selected;
+std::optional<std::int32_t>& Index() {
+  static std::optional<std::int32_t> index;
+  return index;
 }
 
 std::int32_t& CurrentSeason() {
@@ -26,12 +26,16 @@ void StorySelection::SelectStage(std::int32_t mapCode) {
                        std::to_string(StoryMapCode::COUNT) + ")");
     return;
   }
-  Selected() = mapCode;
+  CurrentSeason() = StoryMapCode::Season(mapCode);
+  Index() = StoryMapCode::Stage(mapCode) - 1;
 }
 
-void StorySelection::ClearSelection() { Selected().reset(); }
+void StorySelection::ClearSelection() { Index().reset(); }
 
-std::optional<std::int32_t> StorySelection::SelectedStage() { return Selected(); }
+std::optional<std::int32_t> StorySelection::SelectedStage() {
+  if (!Index()) return std::nullopt;
+  return StoryMapCode::FromSeasonStage(CurrentSeason(), *Index() + 1);
+}
 
 std::int32_t StorySelection::Season() { return CurrentSeason(); }
 
@@ -42,5 +46,20 @@ void StorySelection::SetSeason(std::int32_t season) {
   }
   CurrentSeason() = season;
 }
+
+std::optional<std::int32_t> StorySelection::MapNumberParam() { return Index(); }
+
+void StorySelection::SetMapNumberParam(std::int32_t index) {
+  if (index < 0 || index >= StoryMapCode::STAGES_PER_SEASON) {
+    engine::Log::Error("Story: no stage index " + std::to_string(index) + " in a season (0 to " +
+                       std::to_string(StoryMapCode::STAGES_PER_SEASON - 1) + ")");
+    return;
+  }
+  Index() = index;
+}
+
+std::int32_t StorySelection::MapCode() { return SelectedStage().value_or(1); }
+
+std::string StorySelection::MapDisplayCode() { return StoryMapCode::DisplayCode(MapCode()); }
 
 }  // namespace game

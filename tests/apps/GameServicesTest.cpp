@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "engine/core/Engine.h"
+#include "game/ads/MobileAdManager.h"
 #include "game/backend/BackendManager.h"
 #include "game/core/CoreContent.h"
 #include "game/core/Managers.h"
@@ -47,11 +48,12 @@ class GameServicesTest : public ::testing::Test {
   engine::Engine engine;
 };
 
-TEST_F(GameServicesTest, TheBootstrapMakesTheBackendManager) {
+TEST_F(GameServicesTest, TheBootstrapMakesTheBackendAndAdvertisingManagers) {
   InstallGame(engine);
   engine.Instantiate(game::BOOTSTRAP_TEMPLATE);
   ASSERT_NE(game::Managers::Instance(), nullptr);
   EXPECT_NE(dynamic_cast<game::BackendManager*>(game::Managers::Instance()->Backend.get()), nullptr);
+  EXPECT_NE(dynamic_cast<game::MobileAdManager*>(game::Managers::Instance()->Ad.get()), nullptr);
 }
 
 TEST_F(GameServicesTest, TheBackendManagersRoomConnectionConnectsAndDisconnectsTheMultiplayerClient) {

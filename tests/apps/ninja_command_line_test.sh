@@ -13,15 +13,29 @@ check() {  # check <description> <command...>
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
-# A headless run of the first scene starts the services (settings and backend) and reports
-# it, without a backend server to reach.
+# A headless run of the first scene starts the services (settings, backend and advertising)
+# and reports it, without a backend server to reach.
 "$ninja" --headless --frames 3 >"$scratch/out" 2>"$scratch/err"; rc=$?
 check "headless run exits 0" test "$rc" -eq 0
-check "bootstrap reports its progress" grep -q '"text":"Progress: 2/2"' "$scratch/out"
+check "bootstrap reports its progress" grep -q '"text":"Progress: 3/3"' "$scratch/out"
 check "bootstrap reports the end of start-up" grep -q '"text":"All managers started up"' "$scratch/out"
 check "every line is a JSON object with frame and type" \
   bash -c "grep -v '^{\"frame\":[0-9]*,\"type\":\"' '$scratch/out' | wc -l | grep -qx 0"
 check "the last line is the summary" bash -c "tail -n 1 '$scratch/out' | grep -q '\"type\":\"summary\"'"
+
+# Without a start of its own the game opens as a player sees it: the boot scene, then the main
+# screen. A script's broadcast line sends a game event: OLD_VERSION puts the update notice there.
+printf '%s\n' '{"frame": 5, "broadcast": "OLD_VERSION"}' '{"frame": 6, "query": "MainCanvas/UpdateWindow"}' \
+  >"$scratch/old.jsonl"
+"$ninja" --headless --frames 6 --input "$scratch/old.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "the first scene is the boot scene" bash -c "test $rc -eq 0 && grep -q '\"type\":\"scene\",\"name\":\"BootScene\"' '$scratch/out'"
+check "the boot scene goes on to the main screen" grep -q '"type":"scene","name":"MainScene"' "$scratch/out"
+check "the broadcast line's event reaches the main screen" \
+  bash -c "grep '\"type\":\"object\"' '$scratch/out' | grep -q '\"name\":\"UpdateWindow\"'"
+echo '{"frame": 2, "broadcast": 7}' >"$scratch/badbroadcast.jsonl"
+"$ninja" --headless --input "$scratch/badbroadcast.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "a broadcast that is no event name is refused" \
+  bash -c "test $rc -eq 2 && grep -q 'input line 1: \"broadcast\" must be an event name' '$scratch/out'"
 
 # A scripted query reports the bootstrap object.
 printf '%s\n' '{"frame": 2, "query": "Managers/MusicSource"}' >"$scratch/input.jsonl"

@@ -5,7 +5,11 @@
 # teach: without its kunai the high wall of 1-2 and the cliffs of 1-3 stop the ninja, running
 # blindly into 1-2, 1-4 or 1-6 ends on their spikes or plant, without its kunai the moving cliff
 # of 1-5 is missed and the wall of 1-8 stops the ninja, and without its slides 1-7 ends under a
-# pendulum.
+# pendulum; in season 2, running blindly into 2-1 ends on a patrol, without its kunai the bombs
+# of 2-1 blow the ninja back into their yard, the first cliff of 2-2 stops it and the first
+# moving cliff of 2-3 is missed, and without their slides 2-2 ends on a flame and 2-3 under a
+# blade; running blindly into 2-4 ends on its first plant, without its kunai the boss of 2-5
+# wins and an arrow of 2-6 ends the run, and without its slides 2-6 ends under a blade.
 # usage: stage_clear_test.sh NINJA_BINARY RECORDINGS_FOLDER
 set -u
 ninja=$1
@@ -109,5 +113,63 @@ check "1-8 without a kunai: still playing, nothing failed" hidden "$scratch/no-k
 # Running blindly into 1-6 ends on the first plant's body.
 play 1-6 "$scratch/blind.jsonl" "$scratch/blind-16.out"
 check "1-6 run blindly: the plant ends it" shown "$scratch/blind-16.out" FailedWindow
+
+# Running blindly into 2-1 ends on the first patrolling disciple.
+play 2-1 "$scratch/blind.jsonl" "$scratch/blind-21.out"
+check "2-1 run blindly: a patrol ends it" shown "$scratch/blind-21.out" FailedWindow
+
+# Without its kunai the bombs of 2-1 cannot be disarmed: they blow the ninja back against the
+# bomb yard's wall and the run, now behind, ends in the yard: nothing is decided.
+grep -v '"key": "a"' "$recordings/Map2-1.jsonl" >"$scratch/no-kunai-21.jsonl"
+play 2-1 "$scratch/no-kunai-21.jsonl" "$scratch/no-kunai-21.out"
+check "2-1 without a kunai: not cleared" hidden "$scratch/no-kunai-21.out" ClearWindow
+check "2-1 without a kunai: still playing, nothing failed" hidden "$scratch/no-kunai-21.out" FailedWindow
+
+# Without its kunai the first cliff of the climb in 2-2 stops the ninja.
+grep -v '"key": "a"' "$recordings/Map2-2.jsonl" >"$scratch/no-kunai-22.jsonl"
+play 2-2 "$scratch/no-kunai-22.jsonl" "$scratch/no-kunai-22.out"
+check "2-2 without a kunai: not cleared" hidden "$scratch/no-kunai-22.out" ClearWindow
+check "2-2 without a kunai: still playing, nothing failed" hidden "$scratch/no-kunai-22.out" FailedWindow
+
+# Without its slides 2-2 ends on the flame that patrols at head height.
+grep -v '"key": "s"' "$recordings/Map2-2.jsonl" >"$scratch/no-slide-22.jsonl"
+play 2-2 "$scratch/no-slide-22.jsonl" "$scratch/no-slide-22.out"
+check "2-2 without sliding: the high flame ends it" shown "$scratch/no-slide-22.out" FailedWindow
+check "2-2 without sliding: not cleared" hidden "$scratch/no-slide-22.out" ClearWindow
+
+# Without its slides 2-3 ends under its second blade (the first has a sliding zone under it).
+grep -v '"key": "s"' "$recordings/Map2-3.jsonl" >"$scratch/no-slide-23.jsonl"
+play 2-3 "$scratch/no-slide-23.jsonl" "$scratch/no-slide-23.out"
+check "2-3 without sliding: a blade ends it" shown "$scratch/no-slide-23.out" FailedWindow
+check "2-3 without sliding: not cleared" hidden "$scratch/no-slide-23.out" ClearWindow
+
+# Without its kunai the jump at the first moving cliff of 2-3 ends on the spikes.
+grep -v '"key": "a"' "$recordings/Map2-3.jsonl" >"$scratch/no-kunai-23.jsonl"
+play 2-3 "$scratch/no-kunai-23.jsonl" "$scratch/no-kunai-23.out"
+check "2-3 without a kunai: the spikes end it" shown "$scratch/no-kunai-23.out" FailedWindow
+check "2-3 without a kunai: not cleared" hidden "$scratch/no-kunai-23.out" ClearWindow
+
+# Start and only run right: the lamp darkens the view and the first plant of 2-4 ends the run.
+play 2-4 "$scratch/blind.jsonl" "$scratch/blind-24.out"
+check "2-4 run blindly: the plant ends it" shown "$scratch/blind-24.out" FailedWindow
+check "2-4 run blindly: not cleared" hidden "$scratch/blind-24.out" ClearWindow
+
+# Without its kunai the boss of 2-5 keeps its energy and its sword ends the run.
+grep -v '"key": "a"' "$recordings/Map2-5.jsonl" >"$scratch/no-kunai-25.jsonl"
+play 2-5 "$scratch/no-kunai-25.jsonl" "$scratch/no-kunai-25.out"
+check "2-5 without a kunai: the boss's sword ends it" shown "$scratch/no-kunai-25.out" FailedWindow
+check "2-5 without a kunai: not cleared" hidden "$scratch/no-kunai-25.out" ClearWindow
+
+# Without its kunai the first bow of 2-6 stays and its arrows end the run in the first level.
+grep -v '"key": "a"' "$recordings/Map2-6.jsonl" >"$scratch/no-kunai-26.jsonl"
+play 2-6 "$scratch/no-kunai-26.jsonl" "$scratch/no-kunai-26.out"
+check "2-6 without a kunai: an arrow ends it" shown "$scratch/no-kunai-26.out" FailedWindow
+check "2-6 without a kunai: not cleared" hidden "$scratch/no-kunai-26.out" ClearWindow
+
+# Without its slides 2-6 gets through the first three levels and ends under the last level's first blade.
+grep -v '"key": "s"' "$recordings/Map2-6.jsonl" >"$scratch/no-slide-26.jsonl"
+play 2-6 "$scratch/no-slide-26.jsonl" "$scratch/no-slide-26.out"
+check "2-6 without sliding: a blade of the last level ends it" shown "$scratch/no-slide-26.out" FailedWindow
+check "2-6 without sliding: not cleared" hidden "$scratch/no-slide-26.out" ClearWindow
 
 [ "$failures" -eq 0 ]

@@ -12,7 +12,12 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+import pixelart  # noqa: E402
+from pixelart import inside_polygon  # noqa: E402
 
 SAMPLES = 4  # per axis, for smooth edges
 
@@ -81,14 +86,7 @@ def ring(cx, cy, inner, outer):
 
 
 def polygon(points):
-    def inside(u, v):
-        hit = False
-        for i in range(len(points)):
-            (ax, ay), (bx, by) = points[i], points[(i + 1) % len(points)]
-            if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
-                hit = not hit
-        return hit
-    return inside
+    return lambda u, v: inside_polygon(points, u, v)
 
 
 def rect(x0, y0, x1, y1):
@@ -139,16 +137,26 @@ def annulus(size=256, width=22):
 
 
 def spinner(size=128):
-    c = Canvas(size, size)
-    h = size / 2
-
-    def arc(u, v):
-        r2 = (u - h) ** 2 + (v - h) ** 2
-        if not (h - 18) ** 2 <= r2 <= (h - 4) ** 2:
-            return False
-        return math.atan2(v - h, u - h) < math.pi * 0.5
-    c.paint(arc, WHITE)
-    return c
+    """The loading circle: a pixel-art shuriken in a ring of fading dots (the screen turns it)."""
+    half = size // 4  # drawn at half size, then doubled for the game's pixel look
+    c = pixelart.Canvas(half * 2, half * 2)
+    h = half
+    for k in range(8):  # the trail: brightest just behind the turning direction
+        a = -k * math.pi / 4
+        c.disc(h + (h - 6) * math.cos(a), h + (h - 6) * math.sin(a), 3.2, (245, 245, 250, 255 - k * 28))
+    light, dark = (236, 238, 246), (150, 156, 176)
+    star = pixelart.Canvas(half * 2, half * 2)
+    for k in range(4):
+        a = k * math.pi / 2
+        tip = (h + 20 * math.cos(a), h + 20 * math.sin(a))
+        left = (h + 7 * math.cos(a - 0.9), h + 7 * math.sin(a - 0.9))
+        right = (h + 7 * math.cos(a + 0.9), h + 7 * math.sin(a + 0.9))
+        star.polygon([left, tip, (h, h)], light)
+        star.polygon([(h, h), tip, right], dark)
+    star.disc(h, h, 3, pixelart.INK)
+    star.outline(pixelart.INK)
+    c.blit(star, 0, 0)
+    return pixelart.scaled(c, 2)
 
 
 def knob(size=128):

@@ -49,7 +49,7 @@ engine::Button* CreateCloseButton(engine::GameObject& panel, std::function<void(
 engine::Button* CreateActionButton(engine::GameObject& parent, std::string name, const engine::ui::Place& place,
                                    std::string label, std::function<void()> click, Color background) {
   engine::Button* button = engine::ui::CreateButton(parent, std::move(name), place, std::move(label), background);
-  if (auto* text = button->GetComponentInChildren<engine::Text>()) text->fontSize = WindowStyle::BODY_SIZE;
+  if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->fontSize = WindowStyle::BODY_SIZE;
   button->onClick.AddListener(std::move(click));
   return button;
 }

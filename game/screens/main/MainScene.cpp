@@ -1,0 +1,162 @@
+#include "game/screens/main/MainScene.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Routine.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LocalizedText.h"
+#include "game/backend/NicknameRule.h"
+#include "game/core/GameEvent.h"
+#include "game/core/IBackendManager.h"
+#include "game/core/Managers.h"
+#include "game/core/SceneNames.h"
+#include "game/screens/main/DesktopActions.h"
+#include "game/screens/main/MainMessages.h"
+#include "game/screens/main/UpdateWindow.h"
+#include "game/screens/common/ScreenServices.h"
+#include "game/single_player/StorySelection.h"
+#include "platform/toast/Toast.h"
+
+namespace game {
+
+namespace msg = main_messages;
+
+std::string MainScene::SeasonKey(std::int32_t season) { return "season" + std::to_string(season + 1); }
+
+std::int32_t MainScene::Season() { return StorySelection::Season() - 1; }
+
+void MainScene::SetSeason(std::int32_t season) { StorySelection::SetSeason(season + 1); }
+
+void MainScene::Awake() {
+  oldVersion_ = platform::EventSubscription(GameEvent::OLD_VERSION, [this] { ShowUpdateWindow(); });
+  newUser_ = platform::EventSubscription(GameEvent::NEW_USER, [this] { ShowNewUserWindow(); });
+  pcLogin_ = platform::EventSubscription(GameEvent::PC_LOGIN, [this] { ShowLoginWindow(); });
+}
+
+void MainScene::OnDestroy() {
+  oldVersion_.Reset();
+  newUser_.Reset();
+  pcLogin_.Reset();
+}
+
+void MainScene::Start() {
+  UpdateSeason();
+  if (Managers* managers = Managers::Instance(); managers != nullptr && managers->Setting) {
+    managers->Setting->PlayMusic(SettingManager::MusicSort::Main);
+  }
+}
+
+void MainScene::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) ShowExitWindow();
+  const IBackendManager* backend = screens::Backend();
+  if (engine::GameObject* circle = LoadingCircle.Get()) {
+    circle->SetActive(sceneLoading_ || (backend != nullptr && backend->IsLoading()));
+  }
+}
+
+void MainScene::UpdateSeason() {
+  const std::int32_t season = Season();
+  if (engine::LocalizedText* text = SeasonText.Get()) text->SetKey(SeasonKey(season));
+  for (std::size_t i = 0; i < Seasons.size(); ++i) {
+    if (engine::GameObject* icons = Seasons[i].Get()) icons->SetActive(static_cast<std::int32_t>(i) == season);
+  }
+}
+
+void MainScene::PrevSeason() {
+  screens::PlayClick();
+  SetSeason(Season() - 1 < 0 ? SEASON_COUNT - 1 : Season() - 1);
+  UpdateSeason();
+}
+
+void MainScene::NextSeason() {
+  screens::PlayClick();
+  SetSeason(Season() + 1 >= SEASON_COUNT ? 0 : Season() + 1);
+  UpdateSeason();
+}
+
+engine::InputField* MainScene::Field(const engine::Ref<engine::GameObject>& window, std::string_view name) const {
+  engine::GameObject* object = window.Get();
+  if (object == nullptr) return nullptr;
+  engine::Transform* field = object->transform().Find("Background/" + std::string(name));
+  return field != nullptr ? field->gameObject().GetComponent<engine::InputField>() : nullptr;
+}
+
+void MainScene::CreateUser() {
+  engine::InputField* field = Field(NewUserWindow, "InputField");
+  IBackendManager* backend = screens::Backend();
+  if (field == nullptr || backend == nullptr) return;
+  const std::string name = field->text;
+  if (const auto refusal = NicknameRule::Check(name)) {
+    platform::Toast::Show(*refusal);
+    return;
+  }
+  engine::Ref<MainScene> self(this);
+  backend->CreateUser(name, [self] {
+    MainScene* scene = self.Get();
+    if (scene == nullptr) return;  // the screen was left before the answer came
+    if (engine::GameObject* window = scene->NewUserWindow.Get()) window->SetActive(false);
+    platform::Toast::Show(msg::TUTORIAL_STARTS);
+    scene->LoadScene(SceneNames::TUTORIAL);
+  });
+}
+
+void MainScene::Login() {
+  engine::InputField* field = Field(LoginWindow, "IdField");
+  IBackendManager* backend = screens::Backend();
+  if (field == nullptr || backend == nullptr) return;
+  engine::Ref<MainScene> self(this);
+  backend->PCLogin(field->text, [self] {
+    if (MainScene* scene = self.Get()) scene->HideLoginWindow();
+  });
+}
+
+void MainScene::ShowLoginWindow() {
+  if (engine::InputField* field = Field(LoginWindow, "IdField")) {
+    field->SetTextWithoutNotify(GetEngine().Settings().GetString(SettingManager::TESTER_ID_KEY, ""));
+  }
+  if (engine::GameObject* window = LoginWindow.Get()) window->SetActive(true);
+}
+
+void MainScene::HideLoginWindow() {
+  if (engine::GameObject* window = LoginWindow.Get()) window->SetActive(false);
+}
+
+void MainScene::ShowNewUserWindow() {
+  if (engine::GameObject* window = NewUserWindow.Get()) window->SetActive(true);
+}
+
+void MainScene::ShowUpdateWindow() {
+  engine::GameObject* canvas = Canvas.Get();
+  if (canvas == nullptr) return;
+  GetEngine().Instantiate(UpdateWindow::TEMPLATE, {}, 0.0f, &canvas->transform());
+}
+
+void MainScene::ShowExitWindow() {
+  if (engine::GameObject* window = ExitWindow.Get()) window->SetActive(true);
+}
+
+void MainScene::HideExitWindow() {
+  if (engine::GameObject* window = ExitWindow.Get()) window->SetActive(false);
+}
+
+void MainScene::ExitGame() { DesktopActions::Quit(); }
+
+void MainScene::LoadScene(std::string_view scene) {
+  if (sceneLoading_) return;
+  sceneLoading_ = true;
+  if (engine::GameObject* circle = LoadingCircle.Get()) circle->SetActive(true);
+  StartRoutine(LoadSceneNextFrame(std::string(scene)));
+}
+
+engine::Routine MainScene::LoadSceneNextFrame(std::string scene) {
+  co_await engine::NextFrame{};
+  if (!GetEngine().LoadScene(scene)) sceneLoading_ = false;
+}
+
+void MainScene::Register(engine::ComponentRegistry& registry) { registry.Register<MainScene>("MainScene"); }
+
+}  // namespace game

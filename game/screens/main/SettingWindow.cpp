@@ -1,0 +1,117 @@
+#include "game/screens/main/SettingWindow.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/Deployment.h"
+#include "game/core/GameEvent.h"
+#include "game/core/IBackendManager.h"
+#include "game/core/Managers.h"
+#include "game/core/SceneNames.h"
+#include "game/screens/main/DesktopActions.h"
+#include "game/screens/main/MainMessages.h"
+#include "game/screens/main/MainScene.h"
+#include "game/screens/common/ScreenServices.h"
+#include "platform/toast/Toast.h"
+
+namespace game {
+
+namespace msg = main_messages;
+
+using screens::Settings;
+
+void SettingWindow::Awake() {
+  userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] { OnUserUpdated(); });
+}
+
+void SettingWindow::OnDestroy() { userUpdated_.Reset(); }
+
+void SettingWindow::OnUserUpdated() {
+  const IBackendManager* backend = screens::Backend();
+  if (engine::Text* text = LogoutText.Get()) {
+    text->text = std::string(backend != nullptr && backend->IsLogin() ? SIGN_OUT : SIGN_IN);
+  }
+}
+
+void SettingWindow::Show() {
+  screens::PlayClick();
+  const IBackendManager* backend = screens::Backend();
+  if (engine::Text* text = Version.Get()) {
+    text->text = std::string("Ver. ") + NINJA_CLIENT_VERSION;
+    if (backend != nullptr && backend->IsBetaVersion()) text->text += BETA_LINE;
+  }
+  if (const SettingManager* settings = Settings()) {
+    if (engine::Toggle* toggle = Music.Get()) toggle->SetIsOnWithoutNotify(settings->MusicOn());
+    if (engine::Toggle* toggle = Sound.Get()) toggle->SetIsOnWithoutNotify(settings->SoundOn());
+  }
+  OnUserUpdated();
+  gameObject().SetActive(true);
+}
+
+void SettingWindow::Hide() {
+  HideCreditWindow();
+  gameObject().SetActive(false);
+}
+
+void SettingWindow::MusicChanged() {
+  screens::PlayClick();
+  SettingManager* settings = Settings();
+  if (settings != nullptr && Music) settings->SetMusicOn(Music->isOn);
+}
+
+void SettingWindow::SoundChanged() {
+  // The click sounds under the setting as it was.
+  screens::PlayClick();
+  SettingManager* settings = Settings();
+  if (settings != nullptr && Sound) settings->SetSoundOn(Sound->isOn);
+}
+
+std::string SettingWindow::ShareText() {
+  return std::string(msg::SHARE_SUBJECT) + "\n" + Deployment::Values().storePageUrl;
+}
+
+void SettingWindow::Share() {
+  screens::PlayClick();
+  // The desktop has no share sheet: the message goes to the clipboard for the player to paste.
+  DesktopActions::CopyText(ShareText());
+  platform::Toast::Show(msg::SHARE_COPIED);
+}
+
+void SettingWindow::OpenUrl(std::string_view url) {
+  screens::PlayClick();
+  screens::OpenUrl(url);
+}
+
+void SettingWindow::StartTutorial() {
+  if (MainScene* scene = mainScene.Get()) {
+    scene->LoadScene(SceneNames::TUTORIAL);
+  } else {
+    GetEngine().LoadScene(SceneNames::TUTORIAL);
+  }
+}
+
+void SettingWindow::ShowCreditWindow() {
+  if (engine::GameObject* credits = CreditWindow.Get()) credits->SetActive(true);
+}
+
+void SettingWindow::HideCreditWindow() {
+  if (engine::GameObject* credits = CreditWindow.Get()) credits->SetActive(false);
+}
+
+void SettingWindow::LoginOrOut() {
+  screens::PlayClick();
+  IBackendManager* backend = screens::Backend();
+  if (backend == nullptr) return;
+  if (backend->IsLogin()) {
+    backend->Logout();
+  } else {
+    backend->Login();
+  }
+}
+
+void SettingWindow::Register(engine::ComponentRegistry& registry) { registry.Register<SettingWindow>("SettingWindow"); }
+
+}  // namespace game

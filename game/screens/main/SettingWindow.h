@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "platform/events/EventBus.h"
+
+namespace engine {
+class ComponentRegistry;
+class GameObject;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class MainScene;
+
+// The main screen's settings: the client version (a second line for a beta client), the music
+// and sound switches, sharing the game (on the desktop the share text goes to the clipboard),
+// the web pages, the tutorial, the credits and signing in or out.
+class SettingWindow : public engine::Component {
+ public:
+  static constexpr std::string_view BETA_LINE = "\n베타버전";
+  static constexpr std::string_view SIGN_OUT = "로그아웃", SIGN_IN = "로그인";
+
+  engine::Ref<engine::Text> Version;
+  engine::Ref<engine::Toggle> Music, Sound;
+  engine::Ref<engine::Text> LogoutText;
+  engine::Ref<engine::GameObject> CreditWindow;
+  engine::Ref<MainScene> mainScene;  // loads the tutorial behind its busy indicator, when set
+
+  void Show();
+  void Hide();
+  void MusicChanged();
+  void SoundChanged();
+  void Share();
+  void OpenUrl(std::string_view url);
+  void StartTutorial();
+  void ShowCreditWindow();
+  void HideCreditWindow();
+  void LoginOrOut();
+
+  // The subject and the store page, as the share sheet would send it.
+  static std::string ShareText();
+
+  void Awake() override;
+  void OnDestroy() override;
+  static void Register(engine::ComponentRegistry& registry);
+
+  // Builds the window and its credits, inactive, over `canvas`.
+  static SettingWindow* Build(engine::GameObject& canvas);
+
+ private:
+  void OnUserUpdated();
+
+  platform::EventSubscription userUpdated_;
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/screens/ranks/ScoreWindow.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "game/core/Deployment.h"
+#include "game/core/UIHelper.h"
+#include "game/screens/common/WindowStyle.h"
+#include "game/screens/ranks/RankRows.h"
+
+namespace game {
+
+using screens::Medal;
+using screens::RankRows;
+
+ScoreWindow::Tier ScoreWindow::TierAt(int position, std::string_view playerId) {
+  if (position == 0) return {Medal::Crown, "신화"};
+  if (position <= 3) return {Medal::Gold, "전설"};
+  if (position <= 9) return {Medal::Silver, "최상급"};
+  if (position <= 29) return {Medal::Bronze, "상급"};
+  if (position <= 99) return {Medal::Steel, "중급"};
+  const std::string& unranked = Deployment::Values().unrankedPlayerId;
+  if (!unranked.empty() && playerId == unranked) return {Medal::None, "등급외"};
+  return {Medal::None, "초급"};
+}
+
+void ScoreWindow::UpdateMoreScores(const std::vector<LeaderboardData>& newLeaderboards) {
+  for (const LeaderboardData& data : newLeaderboards) {
+    if (UIHelper::IsEndData(data.Id)) continue;
+    const int position = static_cast<int>(leaderboards.size());
+    leaderboards.push_back(data);
+    const Tier tier = TierAt(position, data.Id);
+    engine::GameObject* row = AddRow(position, data, tier.medal, RankRows::RecordText(statName, data.Record));
+    if (row != nullptr) RankRows::SetCell(*row, "Tier", std::string(tier.name));
+  }
+}
+
+ScoreWindow* ScoreWindow::Build(engine::GameObject& canvas) {
+  engine::GameObject* object = screens::CreateWindow(canvas, "ScoreWindow", PANEL_SIZE);
+  auto* window = object->AddComponent<ScoreWindow>();
+  BuildInto(*window, RankRows::SCORE_ITEM_TEMPLATE, "등급 랭킹");
+  return window;
+}
+
+void ScoreWindow::Register(engine::ComponentRegistry& registry) {
+  registry.Register<ScoreWindow>("ScoreWindow", [](engine::FieldList<ScoreWindow>& fields) {
+    fields.Add("ItemTemplate", &ScoreWindow::ItemTemplate)
+        .Add("statName", &ScoreWindow::statName)
+        .Add("isLeaderboardEnd", &ScoreWindow::isLeaderboardEnd);
+  });
+}
+
+}  // namespace game
