@@ -2,6 +2,7 @@
 
 #include "engine/render/FollowCamera.h"
 #include "engine/render/LightningEffect.h"
+#include "engine/render/ParallaxBackground.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -12,6 +13,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   ParticleSystem::Register(registry);
   LightningEffect::Register(registry);
   FollowCamera::Register(registry);
+  ParallaxBackground::Register(registry);
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 class ComponentRegistry;
 
 // Registers the render library's components (SpriteRenderer, ParticleSystem,
-// LightningEffect, FollowCamera) so data files can name them.
+// LightningEffect, FollowCamera, ParallaxBackground) so data files can name them.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -16,17 +16,7 @@ std::shared_ptr<Sprite> SpriteRenderer::ResolvedSprite() {
     if (std::shared_ptr<Sprite> frame = animator->CurrentSprite()) return frame;
   }
   if (sprite) return sprite;
-  if (spritePath.empty()) return nullptr;
-  if (spritePath == resolvedPath_) return resolved_;
-  if (spritePath == failedPath_) return nullptr;  // logged once by the cache; not retried every frame
-  resolved_ = GetEngine().Resources().Load<Sprite>(spritePath);
-  if (resolved_) {
-    resolvedPath_ = spritePath;
-  } else {
-    failedPath_ = spritePath;
-    Log::Error("SpriteRenderer '" + gameObject().Name() + "': no sprite '" + spritePath + "'");
-  }
-  return resolved_;
+  return spriteLookup_.Resolve(GetEngine(), spritePath, "SpriteRenderer", gameObject().Name());
 }
 
 SpriteRenderer::Picture SpriteRenderer::Resolve(Renderer* renderer) {

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/SpritePathLookup.h"
 #include "engine/sprites/Sprite.h"
 
 namespace engine {
@@ -56,9 +57,7 @@ class SpriteRenderer : public Renderable {
   Picture Resolve(Renderer* renderer);
   std::array<Vec2, 4> LocalCorners(const Picture& picture) const;
 
-  std::shared_ptr<Sprite> resolved_;
-  std::string resolvedPath_;
-  std::string failedPath_;
+  SpritePathLookup spriteLookup_;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -25,17 +24,7 @@ void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 
 
 std::shared_ptr<Sprite> Image::ResolvedSprite() {
   if (sprite) return sprite;
-  if (spritePath.empty()) return nullptr;
-  if (spritePath == resolvedPath_) return resolved_;
-  if (spritePath == failedPath_) return nullptr;
-  resolved_ = GetEngine().Resources().Load<Sprite>(spritePath);
-  if (resolved_) {
-    resolvedPath_ = spritePath;
-  } else {
-    failedPath_ = spritePath;
-    Log::Error("Image '" + gameObject().Name() + "': no sprite '" + spritePath + "'");
-  }
-  return resolved_;
+  return spriteLookup_.Resolve(GetEngine(), spritePath, "Image", gameObject().Name());
 }
 
 std::vector<std::vector<Vec2>> Image::FilledPieces() const {

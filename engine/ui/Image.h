@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/SpritePathLookup.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -43,9 +44,7 @@ class Image : public Graphic {
  private:
   std::shared_ptr<Sprite> ResolvedSprite();
 
-  std::shared_ptr<Sprite> resolved_;
-  std::string resolvedPath_;
-  std::string failedPath_;
+  SpritePathLookup spriteLookup_;
 };
 
 }  // namespace engine

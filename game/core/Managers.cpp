@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Layers.h"
+#include "game/core/LoadingOverlay.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,13 @@ Managers* Managers::Instance() {
   return engine != nullptr ? engine->GetSingleton<Managers>() : nullptr;
 }
 
+bool Managers::LoadScene(std::string_view scene) {
+  if (Managers* managers = Instance(); managers != nullptr) {
+    if (LoadingOverlay* overlay = managers->Loading.Get()) return overlay->LoadScene(scene);
+  }
+  return engine::Engine::Current().LoadScene(scene);
+}
+
 void Managers::Awake() {
   // A bootstrap placed in a scene entered later removes itself; the first one stays.
   if (Instance() != nullptr) {
@@ -35,6 +43,7 @@ void Managers::Awake() {
   InitSettingManager();
   InitBackendManager();
   InitAdManager();
+  Loading = LoadingOverlay::Create(gameObject());
   StartRoutine("StartupManagers", StartupManagers());
   GetEngine().DontDestroyOnLoad(&gameObject());
 }

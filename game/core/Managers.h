@@ -1,22 +1,26 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/IAdManager.h"
 #include "game/core/IBackendManager.h"
 #include "game/core/SettingManager.h"
 
 namespace game {
 
+class LoadingOverlay;
+
 // The bootstrap: the one long-lived object of the game. It applies the process-wide engine
 // settings, creates the three services every scene needs (settings and sound, backend,
 // advertising), starts them in that order and survives every scene change. Scenes reach the
-// services only through Managers::Instance().
+// services only through Managers::Instance(), and load scenes through Managers::LoadScene.
 class Managers : public engine::Component {
  public:
   // How the backend and advertising managers are made. Their classes live above this
@@ -36,6 +40,12 @@ class Managers : public engine::Component {
   // The live bootstrap of the running engine; null until the first one has been created.
   static Managers* Instance();
 
+  // The one way game code loads a scene: the loading overlay shows, the frame is drawn with
+  // it, then the scene changes; the overlay goes once the new scene has started. False (with a
+  // log line) for an unknown scene or while another load is pending. Without a bootstrap the
+  // scene is loaded plainly, at the end of the frame.
+  static bool LoadScene(std::string_view scene);
+
   std::vector<std::shared_ptr<engine::AudioClip>> BGM;  // indexed by SettingManager::MusicSort
   std::shared_ptr<engine::AudioClip> Attack, Jump, Slide, Click;
 
@@ -43,6 +53,7 @@ class Managers : public engine::Component {
   std::unique_ptr<IBackendManager> Backend;
   std::unique_ptr<IAdManager> Ad;
   std::vector<IGameManager*> _managers;  // the start sequence: Setting, Backend, Ad
+  engine::Ref<LoadingOverlay> Loading;   // its child canvas with the busy indicator over every scene
 
   void Awake() override;
   void OnDestroy() override;

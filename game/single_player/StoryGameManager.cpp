@@ -184,7 +184,7 @@ void StoryGameManager::Continue() {
 void StoryGameManager::LeaveTo(std::string_view scene) {
   HideBanner();
   SetTimeScale(1.0f);
-  GetEngine().LoadScene(scene);
+  Managers::LoadScene(scene);
 }
 
 void StoryGameManager::RestartGame() { LeaveTo(SceneNames::STORY_GAME); }

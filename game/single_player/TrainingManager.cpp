@@ -168,7 +168,7 @@ void TrainingManager::Continue() {
 
 void TrainingManager::LeaveTo(std::string_view scene) {
   SetTimeScale(1.0f);
-  GetEngine().LoadScene(scene);
+  Managers::LoadScene(scene);
 }
 
 void TrainingManager::GoMainScene() { LeaveTo(SceneNames::MAIN); }

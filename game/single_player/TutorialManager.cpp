@@ -202,7 +202,7 @@ void TutorialManager::Continue() {
 
 void TutorialManager::Restart() {
   SetTimeScale(1.0f);
-  GetEngine().LoadScene(SceneNames::TUTORIAL);
+  Managers::LoadScene(SceneNames::TUTORIAL);
 }
 
 void TutorialManager::GoHome() {
@@ -212,7 +212,7 @@ void TutorialManager::GoHome() {
   } else {
     engine::Log::Error("Tutorial: no settings to mark the tutorial done in");
   }
-  GetEngine().LoadScene(SceneNames::MAIN);
+  Managers::LoadScene(SceneNames::MAIN);
 }
 
 // ---- Destruction ----

@@ -84,6 +84,7 @@ void BuildMessage(engine::GameObject& canvas, TutorialManager& manager) {
   layout->paddingLeft = layout->paddingRight = 50.0f;
   layout->paddingTop = layout->paddingBottom = 30.0f;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  layout->childControlWidth = false;  // the message keeps the holder's width and wraps inside it
   engine::Text* message = engine::ui::CreateText(holder->gameObject(), "Message", {{0.5f, 0.5f}, {}, {1200.0f, 200.0f}},
                                                  "", 64, Color::White(), engine::TextAnchor::MiddleCenter);
   message->raycastTarget = false;

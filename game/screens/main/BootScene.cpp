@@ -5,18 +5,15 @@
 #include "engine/core/Engine.h"
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
+#include "game/core/LoadingCircle.h"
+#include "game/core/Managers.h"
 #include "game/core/SceneNames.h"
 #include "game/screens/main/MainSceneBuild.h"
 
 namespace game {
 
-void BootLoader::Start() { StartRoutine(LoadMainScene()); }
-
-engine::Routine BootLoader::LoadMainScene() {
-  // The frame with the circle reaches the screen before the main screen is built.
-  co_await engine::NextFrame{};
-  GetEngine().LoadScene(SceneNames::MAIN);
-}
+// The frame with the circle reaches the screen before the main screen is built.
+void BootLoader::Start() { Managers::LoadScene(SceneNames::MAIN); }
 
 void BootLoader::Register(engine::ComponentRegistry& registry) { registry.Register<BootLoader>("BootLoader"); }
 
@@ -24,7 +21,7 @@ void BuildBootScene(engine::Engine& engine) {
   engine.Instantiate(BOOTSTRAP_TEMPLATE);
   BuildMenuCamera(engine);
   engine::GameObject& canvas = BuildMenuCanvas(engine, "BootCanvas");
-  BuildLoadingCircle(canvas)->SetActive(true);
+  LoadingCircle::Build(canvas)->SetActive(true);
   engine.CreateObject("BootLoader")->AddComponent<BootLoader>();
 }
 

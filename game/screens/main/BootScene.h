@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -15,9 +14,6 @@ class BootLoader : public engine::Component {
  public:
   void Start() override;
   static void Register(engine::ComponentRegistry& registry);
-
- private:
-  engine::Routine LoadMainScene();
 };
 
 // The bootstrap, a camera, the loading circle and the BootLoader.

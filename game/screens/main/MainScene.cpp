@@ -5,7 +5,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "engine/core/Routine.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LocalizedText.h"
@@ -54,7 +53,7 @@ void MainScene::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape)) ShowExitWindow();
   const IBackendManager* backend = screens::Backend();
   if (engine::GameObject* circle = LoadingCircle.Get()) {
-    circle->SetActive(sceneLoading_ || (backend != nullptr && backend->IsLoading()));
+    circle->SetActive(backend != nullptr && backend->IsLoading());
   }
 }
 
@@ -100,7 +99,7 @@ void MainScene::CreateUser() {
     if (scene == nullptr) return;  // the screen was left before the answer came
     if (engine::GameObject* window = scene->NewUserWindow.Get()) window->SetActive(false);
     platform::Toast::Show(msg::TUTORIAL_STARTS);
-    scene->LoadScene(SceneNames::TUTORIAL);
+    Managers::LoadScene(SceneNames::TUTORIAL);
   });
 }
 
@@ -144,18 +143,6 @@ void MainScene::HideExitWindow() {
 }
 
 void MainScene::ExitGame() { DesktopActions::Quit(); }
-
-void MainScene::LoadScene(std::string_view scene) {
-  if (sceneLoading_) return;
-  sceneLoading_ = true;
-  if (engine::GameObject* circle = LoadingCircle.Get()) circle->SetActive(true);
-  StartRoutine(LoadSceneNextFrame(std::string(scene)));
-}
-
-engine::Routine MainScene::LoadSceneNextFrame(std::string scene) {
-  co_await engine::NextFrame{};
-  if (!GetEngine().LoadScene(scene)) sceneLoading_ = false;
-}
 
 void MainScene::Register(engine::ComponentRegistry& registry) { registry.Register<MainScene>("MainScene"); }
 

@@ -19,8 +19,9 @@ class LocalizedText;
 namespace game {
 
 // The scene manager of the main screen, the hub between plays: the season of stage icons on
-// show, the busy indicator, music, the back key's exit question, and the windows the sign-in
-// chain asks for (a new player's nickname, the custom-id sign-in, the update notice).
+// show, the busy indicator (its LoadingCircle follows the backend's busy flag; a pending scene
+// load shows the bootstrap's overlay), music, the back key's exit question, and the windows
+// the sign-in chain asks for (a new player's nickname, the custom-id sign-in, the update notice).
 class MainScene : public engine::Component {
  public:
   static constexpr int SEASON_COUNT = 2;
@@ -46,9 +47,6 @@ class MainScene : public engine::Component {
   void ShowExitWindow();
   void HideExitWindow();
   void HideLoginWindow();
-  // Loads `scene` one frame later, with the busy indicator on meanwhile, so the frame before
-  // the load shows it.
-  void LoadScene(std::string_view scene);
 
   void Awake() override;
   void Start() override;
@@ -62,9 +60,7 @@ class MainScene : public engine::Component {
   void ShowNewUserWindow();
   void ShowLoginWindow();
   engine::InputField* Field(const engine::Ref<engine::GameObject>& window, std::string_view name) const;
-  engine::Routine LoadSceneNextFrame(std::string scene);
 
-  bool sceneLoading_ = false;
   platform::EventSubscription oldVersion_, newUser_, pcLogin_;
 };
 

@@ -73,7 +73,7 @@ engine::Text* Label(engine::GameObject& parent, std::string name, const Place& p
 
 void BuildBackground(engine::GameObject& ui) {
   engine::Image* picture = engine::ui::CreateImage(
-      ui, "Background", {{0.5f, 0.5f}, {}, {MainBackground::FRAME_WIDTH, BACKGROUND_HEIGHT}}, BACKDROP);
+      ui, "Background", {{0.5f, 0.5f}, {}, {MainBackground::FRAME_WIDTH, BACKGROUND_HEIGHT}}, Color::FromBytes(200, 205, 220));
   picture->spritePath = "Backgrounds/Main";
   picture->raycastTarget = false;
   picture->gameObject().AddComponent<MainBackground>()->Velocity = BACKGROUND_SPEED;
@@ -245,15 +245,6 @@ engine::GameObject& BuildMenuCanvas(engine::Engine& engine, std::string name) {
   return canvas;
 }
 
-engine::GameObject* BuildLoadingCircle(engine::GameObject& canvas) {
-  engine::Image* spinner = engine::ui::CreateImage(canvas, "LoadingCircle", {{0.5f, 0.5f}, {}, {220.0f, 220.0f}},
-                                                   Color::White(), "ui/spinner.png");
-  spinner->raycastTarget = false;
-  spinner->gameObject().AddComponent<LoadingCircle>();
-  spinner->gameObject().SetActive(false);
-  return &spinner->gameObject();
-}
-
 MainScene* BuildMainScene(engine::Engine& engine) {
   engine.Instantiate(BOOTSTRAP_TEMPLATE);
   BuildMenuCamera(engine);
@@ -284,7 +275,6 @@ MainScene* BuildMainScene(engine::Engine& engine) {
   InventoryWindow* inventory = InventoryWindow::Build(ui);
   ScoreWindow* score = ScoreWindow::Build(ui);
   SettingWindow* setting = SettingWindow::Build(ui);
-  setting->mainScene = scene;
   shopButton->onClick.AddListener([shop] { shop->Show(); });
   inventoryButton->onClick.AddListener([inventory] { inventory->Show(); });
   SkinIndicator::Attach(inventoryButton->gameObject());
@@ -293,7 +283,7 @@ MainScene* BuildMainScene(engine::Engine& engine) {
 
   BuildSignInWindows(ui, *scene);
   BuildExitWindow(ui, *scene);
-  scene->LoadingCircle = BuildLoadingCircle(ui);
+  scene->LoadingCircle = LoadingCircle::Build(ui);
 
   for (int season = 0; season < MainScene::SEASON_COUNT; ++season) {
     engine::GameObject* box = scene->Seasons[static_cast<std::size_t>(season)].Get();

@@ -25,8 +25,6 @@ engine::Text* CaptionOf(engine::Button& button);
 void BuildMenuCamera(engine::Engine& engine);
 // A screen canvas with the menus' backdrop colour over the whole screen.
 engine::GameObject& BuildMenuCanvas(engine::Engine& engine, std::string name);
-// The spinning busy indicator in the middle of `canvas`, inactive.
-engine::GameObject* BuildLoadingCircle(engine::GameObject& canvas);
 
 // The scene "MainScene": the bootstrap, the camera and the main screen's canvas with its
 // background, top bar, season and stage icons, online buttons, window buttons and windows.

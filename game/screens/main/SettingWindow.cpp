@@ -85,13 +85,7 @@ void SettingWindow::OpenUrl(std::string_view url) {
   screens::OpenUrl(url);
 }
 
-void SettingWindow::StartTutorial() {
-  if (MainScene* scene = mainScene.Get()) {
-    scene->LoadScene(SceneNames::TUTORIAL);
-  } else {
-    GetEngine().LoadScene(SceneNames::TUTORIAL);
-  }
-}
+void SettingWindow::StartTutorial() { Managers::LoadScene(SceneNames::TUTORIAL); }
 
 void SettingWindow::ShowCreditWindow() {
   if (engine::GameObject* credits = CreditWindow.Get()) credits->SetActive(true);

@@ -30,7 +30,6 @@ class SettingWindow : public engine::Component {
   engine::Ref<engine::Toggle> Music, Sound;
   engine::Ref<engine::Text> LogoutText;
   engine::Ref<engine::GameObject> CreditWindow;
-  engine::Ref<MainScene> mainScene;  // loads the tutorial behind its busy indicator, when set
 
   void Show();
   void Hide();

@@ -13,6 +13,7 @@
 #include "game/core/Constants.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IBackendManager.h"
+#include "game/core/Managers.h"
 #include "game/core/ResourcePaths.h"
 #include "game/core/SceneNames.h"
 #include "game/core/UIHelper.h"
@@ -126,10 +127,10 @@ void StoryWindow::StartGame() {
     return;
   }
   // The story stage reads the selection when it is created.
-  isLoadingScene = GetEngine().LoadScene(SceneNames::STORY_GAME);
+  if (Managers::LoadScene(SceneNames::STORY_GAME)) isLoadingScene = true;
 }
 
-void StoryWindow::GoTrainingScene() { GetEngine().LoadScene(SceneNames::TRAINING); }
+void StoryWindow::GoTrainingScene() { Managers::LoadScene(SceneNames::TRAINING); }
 
 void StoryWindow::ShowRankTierWindow() {
   if (StoryTierWindow) StoryTierWindow->Show(StatName(mapCode()));

@@ -88,7 +88,7 @@ class StoryTest : public ::testing::Test {
     observer_ = platform::EventBus::AddBroadcastObserver([this](std::string_view name) { events.emplace_back(name); });
     if (WithBackend())
       server = std::make_unique<services::backend::testing::BackendTestServer>(
-          services::backend::testing::Storage::Sqlite, services::backend::testing::ShippedConfig());
+          services::backend::testing::Storage::Sqlite, Config());
     const std::string url = server ? server->Url() : "http://127.0.0.1:9";
     const std::filesystem::path identity = dir / "identity.json";
     Managers::ServiceFactories factories;
@@ -124,6 +124,8 @@ class StoryTest : public ::testing::Test {
   }
 
   virtual bool WithBackend() const { return false; }
+  // The backend server's title configuration: the shipped one unless a test needs another.
+  virtual services::backend::TitleConfig Config() { return services::backend::testing::ShippedConfig(); }
   virtual bool WithAd() const { return true; }
   virtual std::string ClientVersion() const { return "0.1"; }
 

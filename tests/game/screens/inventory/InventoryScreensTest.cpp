@@ -10,7 +10,7 @@ namespace {
 class InventoryScreensTest : public ScreenShotTest {
  protected:
   // Owns a few of everything.
-  std::optional<services::backend::TitleConfig> Title() override {
+  services::backend::TitleConfig Config() override {
     auto config = services::backend::testing::ShippedConfig();
     config.initialItems = {"Yusung", "Mina", "Mir", "NoName", "Nene", "Kunai", "Sword", "Ice", "Redrose", "Moon",
                            "Plant", "Bomb", "Cloud"};

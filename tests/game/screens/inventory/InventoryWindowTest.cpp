@@ -18,7 +18,7 @@ class InventoryWindowTest : public ScreenTest {
     if (HasFatalFailure()) return;
     inventory = InventoryWindow::Build(*canvas);
   }
-  std::optional<services::backend::TitleConfig> Title() override {
+  services::backend::TitleConfig Config() override {
     auto config = services::backend::testing::ShippedConfig();
     config.initialItems.clear();
     for (auto& currency : config.currencies) currency.initial = currency.code == "SV" ? 20000 : 0;

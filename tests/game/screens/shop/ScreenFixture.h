@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,29 +29,7 @@ class ScreenTest : public StoryBackendTest {
   void SetUp() override {
     StoryBackendTest::SetUp();
     if (HasFatalFailure()) return;
-    if (auto config = Title()) UseTitle(std::move(*config));
     canvas = &engine::ui::CreateCanvas(E(), "WindowCanvas")->gameObject();
-  }
-
-  // A test that needs another title configuration returns it.
-  virtual std::optional<services::backend::TitleConfig> Title() { return std::nullopt; }
-
-  // Puts the bootstrap's backend manager on a fresh server with `config` (the fixture's
-  // server runs the shipped configuration).
-  void UseTitle(services::backend::TitleConfig config) {
-    Step(2);  // the bootstrap's start-up routine has seen every service started
-    auto next = std::make_unique<services::backend::testing::BackendTestServer>(
-        services::backend::testing::Storage::Sqlite, std::move(config));
-    Managers& managers = *Managers::Instance();
-    std::unique_ptr<IBackendManager> manager = std::make_unique<BackendManager>(BackendManager::Options{
-        .serverUrl = next->Url(), .clientVersion = ClientVersion(), .identityFile = dir / "identity-title.json"});
-    std::replace(managers._managers.begin(), managers._managers.end(), static_cast<IGameManager*>(managers.Backend.get()),
-                 static_cast<IGameManager*>(manager.get()));
-    managers.Backend = std::move(manager);
-    server = std::move(next);
-    events.clear();
-    platform::Toast::ClearHistory();
-    managers.Backend->Startup();
   }
 
   // Money on the account through the administration path (which adds at most one reward's

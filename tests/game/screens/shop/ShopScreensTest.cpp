@@ -11,7 +11,7 @@ namespace {
 // Every page and sub-window of the shop on screen, with every text inside its box.
 class ShopScreensTest : public ScreenShotTest {
  protected:
-  std::optional<services::backend::TitleConfig> Title() override {
+  services::backend::TitleConfig Config() override {
     auto config = services::backend::testing::ShippedConfig();
     for (auto& currency : config.currencies) currency.initial = currency.code == "GD" ? 1200 : 15300;
     return config;

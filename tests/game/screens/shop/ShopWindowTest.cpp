@@ -32,7 +32,7 @@ class ShopWindowTest : public ScreenTest {
     if (HasFatalFailure()) return;
     shop = ShopWindow::Build(*canvas);
   }
-  std::optional<services::backend::TitleConfig> Title() override { return FundedTitle(); }
+  services::backend::TitleConfig Config() override { return FundedTitle(); }
 
   engine::GameObject& Window() { return shop->gameObject(); }
   engine::GameObject& Confirm() { return *shop->ConfirmWindow; }
@@ -271,7 +271,7 @@ TEST_F(ShopWindowTest, FreeSilverButtonsShowARewardedVideo) {
 // a stranger in the middle, and neither a trap nor a special-goods store.
 class ShopCatalogTest : public ShopWindowTest {
  protected:
-  std::optional<services::backend::TitleConfig> Title() override {
+  services::backend::TitleConfig Config() override {
     auto config = FundedTitle();
     for (const char* stranger : {"Shadow", "Shuriken"}) {
       services::backend::ItemConfig item;
