@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
@@ -67,7 +69,14 @@ void Text::DrawGraphic(UIDrawContext& context) {
   const float right = left + static_cast<float>(image_.bitmap.Width()) / scale;
   const float bottom = top - static_cast<float>(image_.bitmap.Height()) / scale;
   const Affine2D& m = context.toScreen;
-  context.renderer.DrawQuad(*texture_, {}, {m.Apply({left, bottom}), m.Apply({right, bottom}), m.Apply({right, top}), m.Apply({left, top})},
+  // The glyphs are drawn texel for pixel; on a whole-pixel corner each screen pixel meets the
+  // middle of one texel, where at a fractional one rounding can repeat a row and drop the next
+  // (and with it a thin stroke such as the short bar of "ㅏ").
+  const Vec2 corner = m.Apply({left, top});
+  const Vec2 shift{std::round(corner.x) - corner.x, std::round(corner.y) - corner.y};
+  context.renderer.DrawQuad(*texture_, {},
+                            {m.Apply({left, bottom}) + shift, m.Apply({right, bottom}) + shift,
+                             m.Apply({right, top}) + shift, corner + shift},
                             drawn);
 }
 

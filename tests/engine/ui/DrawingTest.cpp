@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -84,6 +87,39 @@ TEST_F(DrawingTest, TextIsDrawnInItsColourAndPlayersTextIsLiteral) {
   std::string drawn;
   for (const TextPiece& piece : label->LastLayout().pieces) drawn += piece.text;
   EXPECT_EQ(drawn, "<color=#00FF00>닌자</color>");
+}
+
+// The red channel of the frame inside the box of lit pixels, row by row.
+std::vector<std::vector<int>> LitPicture(Renderer& renderer, int width, int height) {
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (renderer.PixelAt(x, y).r == 0) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  std::vector<std::vector<int>> rows;
+  for (int y = top; y <= bottom; ++y) {
+    std::vector<int>& row = rows.emplace_back();
+    for (int x = left; x <= right; ++x) row.push_back(renderer.PixelAt(x, y).r);
+  }
+  return rows;
+}
+
+TEST_F(DrawingTest, TextLooksTheSameAtEveryFractionalPlace) {
+  // Thin strokes (the short bar of "ㅏ") vanished when a row of glyph texels was skipped at
+  // some sub-pixel places; the picture must only move by whole pixels.
+  Text* label = ui::CreateText(*root, "Label", {{0.5f, 0.5f}, {}, {1400.0f, 300.0f}}, "과녁 미나", 50);
+  auto* rect = label->GetComponent<RectTransform>();
+  harness.Step();
+  const auto reference = LitPicture(*renderer, WIDTH, HEIGHT);
+  ASSERT_FALSE(reference.empty());
+  const float unitsPerPixel = 1440.0f / static_cast<float>(WIDTH);
+  for (float fraction = 0.05f; fraction < 1.0f; fraction += 0.1f) {
+    rect->anchoredPosition = {fraction * unitsPerPixel, fraction * unitsPerPixel};
+    harness.Step();
+    EXPECT_EQ(LitPicture(*renderer, WIDTH, HEIGHT), reference) << "moved by " << fraction << " px";
+  }
 }
 
 }  // namespace

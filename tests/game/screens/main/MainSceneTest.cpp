@@ -104,6 +104,9 @@ TEST_F(MainScreenTest, TheBackKeyAsksBeforeQuittingAndAnOldVersionCanOnlyUpdateO
 }
 
 TEST_F(MainScreenTest, TheCustomIdSignInStartsFromTheLastIdAndClosesOnSuccess) {
+  // The start-up's device sign-in answers first (a new device: the nickname window), so its
+  // answer cannot land after the custom id's.
+  ASSERT_TRUE(StepUntil([&] { return ShownAt(Ui("NewUserWindow")); }));
   const std::string id = "tester-7";
   const std::string account = server->GetStore().CreateCustomIdAccount(id);
   E().Settings().SetString(SettingManager::TESTER_ID_KEY, id);
