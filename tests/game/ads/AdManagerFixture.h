@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,22 +24,23 @@ using platform::ads::testing::Shown;
 
 // The story fixture's game and real backend, with the real advertising manager in the
 // bootstrap (in the form the program installs: the current engine's local provider and the
-// deployment's unit ids) instead of the recording one. The manager starts right after the
-// bootstrap, as third service.
+// deployment's unit ids) instead of the recording one. The manager starts as the bootstrap's
+// third service.
 class AdManagerTest : public StoryBackendTest {
  protected:
-  bool WithAd() const override { return false; }
   virtual platform::ads::AdProvider::Options ProviderOptions() const { return {}; }
+
+  std::function<std::unique_ptr<IAdManager>()> AdFactory() override {
+    return [this]() -> std::unique_ptr<IAdManager> {
+      Provider().SetOptions(ProviderOptions());
+      return std::make_unique<MobileAdManager>();
+    };
+  }
 
   void SetUp() override {
     StoryBackendTest::SetUp();
     if (HasFatalFailure()) return;
-    Provider().SetOptions(ProviderOptions());
-    Managers* managers = Managers::Instance();
-    ASSERT_NE(managers, nullptr);
-    managers->Ad = std::make_unique<MobileAdManager>();
-    managers->_managers.push_back(managers->Ad.get());
-    managers->Ad->Startup();
+    ASSERT_TRUE(StepUntil([] { return Managers::Instance()->Ad->status() == ManagerStatus::Started; }));
   }
 
   platform::ads::AdProvider& Provider() { return platform::ads::AdProvider::Of(E()); }

@@ -92,7 +92,7 @@ class StoryTest : public ::testing::Test {
     const std::string url = server ? server->Url() : "http://127.0.0.1:9";
     const std::filesystem::path identity = dir / "identity.json";
     Managers::ServiceFactories factories;
-    if (WithAd()) factories.ad = [] { return std::make_unique<RecordingAdManager>(); };
+    factories.ad = AdFactory();
     if (WithBackend()) {
       factories.backend = [url, identity, version = ClientVersion()]() -> std::unique_ptr<IBackendManager> {
         return std::make_unique<BackendManager>(
@@ -127,6 +127,11 @@ class StoryTest : public ::testing::Test {
   // The backend server's title configuration: the shipped one unless a test needs another.
   virtual services::backend::TitleConfig Config() { return services::backend::testing::ShippedConfig(); }
   virtual bool WithAd() const { return true; }
+  // How the bootstrap makes its advertising manager: the recording double, none without WithAd().
+  virtual std::function<std::unique_ptr<IAdManager>()> AdFactory() {
+    if (!WithAd()) return {};
+    return [] { return std::make_unique<RecordingAdManager>(); };
+  }
   virtual std::string ClientVersion() const { return "0.1"; }
 
   static void Install(engine::Engine& engine) {
