@@ -21,16 +21,6 @@ namespace {
 namespace msg = ad_messages;
 using platform::Toast;
 
-SettingManager* Setting() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Setting.get() : nullptr;
-}
-
-IBackendManager* Backend() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Backend.get() : nullptr;
-}
-
 }  // namespace
 
 MobileAdManager::AdUnits MobileAdManager::AdUnits::FromDeployment() {
@@ -53,7 +43,7 @@ MobileAdManager::~MobileAdManager() {
 }
 
 bool MobileAdManager::NoAd() {
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   return backend == nullptr || backend->NoAd();
 }
 
@@ -131,7 +121,7 @@ void MobileAdManager::Interstitial_OnAdClosed() {
 // ---- Rewarded video ----
 
 void MobileAdManager::ShowReward() {
-  SettingManager* setting = Setting();
+  SettingManager* setting = Managers::CurrentSetting();
   if (setting != nullptr && setting->Reward() >= DAILY_REWARD_LIMIT) {
     Toast::Show(msg::DAILY_LIMIT);
     return;
@@ -146,7 +136,7 @@ void MobileAdManager::ShowReward() {
 
 void MobileAdManager::HandleRewardVideoRewarded(const platform::ads::Reward&) {
   const std::int32_t amount = DrawRewardSilver(engine_.Random());
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) {
     Toast::Show(msg::SILVER_FAILED);
     return;
@@ -155,7 +145,7 @@ void MobileAdManager::HandleRewardVideoRewarded(const platform::ads::Reward&) {
   backend->UpdateSilver(
       amount,
       [amount] {
-        if (SettingManager* setting = Setting()) setting->SetReward(setting->Reward() + 1);
+        if (SettingManager* setting = Managers::CurrentSetting()) setting->SetReward(setting->Reward() + 1);
         Toast::Show(msg::SilverPaid(amount));
       },
       [] { Toast::Show(msg::SILVER_FAILED); });

@@ -18,11 +18,6 @@
 namespace game {
 namespace {
 
-SettingManager* Settings() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Setting.get() : nullptr;
-}
-
 template <class T>
 T* FindNamed(engine::Transform& root, std::string_view name) {
   if (root.gameObject().IsDestroying()) return nullptr;
@@ -84,7 +79,7 @@ bool GameController::EditorShown() const {
 float GameController::Horizontal() const {
   if (EditorShown()) return 0.0f;
   if (const float keys = keyboard.Horizontal(GetEngine()); keys != 0.0f) return keys;
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   const bool joystickMode = settings == nullptr || settings->JoyStick();
   if (!joystickMode) return directionalKey ? directionalKey->Horizontal : 0.0f;
   if (!joyStick) return 0.0f;
@@ -139,7 +134,7 @@ void GameController::ClearPressed() {
 
 void GameController::SelectDirectionalKey() {
   FindControls();
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr) return;
   const bool joystickMode = settings->JoyStick();
   if (directionalKey) directionalKey->gameObject().SetActive(!joystickMode);
@@ -148,7 +143,7 @@ void GameController::SelectDirectionalKey() {
 
 void GameController::UpdateAllKeys() {
   FindControls();
-  if (Settings() == nullptr) return;
+  if (Managers::CurrentSetting() == nullptr) return;
   UpdateDirectionalKeys();
   UpdateSlideKey();
   UpdateJumpKey();
@@ -157,7 +152,7 @@ void GameController::UpdateAllKeys() {
 }
 
 void GameController::UpdateDirectionalKeys() {
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr) return;
   const engine::Vec3 position = settings->DirectionalPosition();
   const float size = settings->DirectionalSize();
@@ -172,28 +167,28 @@ void GameController::UpdateDirectionalKeys() {
 }
 
 void GameController::UpdateSlideKey() {
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr || !slideBtn) return;
   Place(slideBtn.Get(), settings->SlidePosition());
   slideBtn->SetSize(settings->SlideSize());
 }
 
 void GameController::UpdateJumpKey() {
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr || !jumpBtn) return;
   Place(jumpBtn.Get(), settings->JumpPosition());
   jumpBtn->SetSize(settings->JumpSize());
 }
 
 void GameController::UpdateWeaponKey() {
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr || !weaponBtn) return;
   Place(weaponBtn.Get(), settings->WeaponPosition());
   weaponBtn->SetSize(settings->WeaponSize());
 }
 
 void GameController::UpdateChatKey() {
-  const SettingManager* settings = Settings();
+  const SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr || chatRemoved_ || !chatBtn) return;
   Place(chatBtn.Get(), settings->ChatPosition());
   chatBtn->SetSize(settings->ChatSize());

@@ -18,15 +18,6 @@
 #include "game/core/Managers.h"
 
 namespace game {
-namespace {
-
-SettingManager* Settings() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Setting.get() : nullptr;
-}
-
-}  // namespace
-
 void KeySettingWindow::Show() { gameObject().SetActive(true); }
 
 void KeySettingWindow::Hide() {
@@ -37,7 +28,7 @@ void KeySettingWindow::Hide() {
 bool KeySettingWindow::IsShown() const { return gameObject().ActiveInHierarchy() && !gameObject().IsDestroying(); }
 
 void KeySettingWindow::OnEnable() {
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   dragging_ = false;
   if (engine::RectTransform* canvas = canvasRect.Get()) {
     engine::UISystem::Of(GetEngine()).UpdateLayout();
@@ -71,7 +62,7 @@ void KeySettingWindow::OnDestroy() {
 }
 
 void KeySettingWindow::OnModeChanged(bool joystickOn) {
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   GameController* controller = gameController.Get();
   if (settings == nullptr || controller == nullptr) return;
   settings->SetJoyStick(joystickOn);
@@ -107,7 +98,7 @@ void KeySettingWindow::OnDrag(engine::PointerEventData& eventData) {
 
 void KeySettingWindow::OnEndDrag(engine::PointerEventData& eventData) {
   engine::GameObject* selected = eventData.selectedObject();
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   dragging_ = false;
   if (!IsShown() || selected == nullptr || settings == nullptr) return;
   engine::GameObject* moved = Moved(*selected);
@@ -132,7 +123,7 @@ void KeySettingWindow::OnEndDrag(engine::PointerEventData& eventData) {
 
 void KeySettingWindow::OnPointerClick(engine::PointerEventData& eventData) {
   engine::GameObject* selected = eventData.selectedObject();
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   GameController* controller = gameController.Get();
   if (!IsShown() || selected == nullptr || settings == nullptr || dragging_) return;
   const std::string& name = selected->Name();
@@ -159,7 +150,7 @@ void KeySettingWindow::ApplyOpacity(float alpha) {
 }
 
 void KeySettingWindow::OnSliderChanged() {
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   engine::Slider* bar = slider.Get();
   if (settings == nullptr || bar == nullptr) return;
   settings->SetAlpha(bar->value);
@@ -167,7 +158,7 @@ void KeySettingWindow::OnSliderChanged() {
 }
 
 void KeySettingWindow::Reset() {
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr) return;
   settings->SetAlpha(DEFAULT_ALPHA);
   if (engine::Slider* bar = slider.Get()) bar->SetValueWithoutNotify(DEFAULT_ALPHA);

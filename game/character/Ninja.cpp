@@ -47,11 +47,6 @@ constexpr float BLINK_ALPHA = 0.2f;
 constexpr int BLINK_COUNT = 10;
 constexpr float BLINK_INTERVAL = 0.2f;
 
-SettingManager* Settings() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Setting.get() : nullptr;
-}
-
 bool Near(engine::Vec2 a, engine::Vec2 b) {
   return std::fabs(a.x - b.x) <= SIZE_TOLERANCE && std::fabs(a.y - b.y) <= SIZE_TOLERANCE;
 }
@@ -272,7 +267,7 @@ void Ninja::ThrowWeapon() {
   const engine::Vec3 here = transform().Position();
   const engine::Vec3 spawn{here.x + THROW_OFFSET_X * direction, here.y + (IsSliding() ? -0.02f : 0.05f), here.z};
   if (InRoom()) {
-    const SettingManager* settings = Settings();
+    const SettingManager* settings = Managers::CurrentSetting();
     const std::string weaponId = settings != nullptr ? settings->Weapon() : std::string(Constants::Weapons[0]);
     mp::MultiplayerService::Of(GetEngine())
         .Instantiate(NetworkVocabulary::WEAPON, {spawn.x, spawn.y, 0.0f}, 0.0f, 0,
@@ -292,7 +287,7 @@ void Ninja::ThrowWeapon() {
 }
 
 void Ninja::PlaySound(std::string_view name) {
-  if (SettingManager* settings = Settings()) settings->PlaySound(name);
+  if (SettingManager* settings = Managers::CurrentSetting()) settings->PlaySound(name);
   if (InRoom()) {
     const engine::Vec3 here = transform().Position();
     mp::MultiplayerService::Of(GetEngine())

@@ -22,6 +22,21 @@ Managers* Managers::Instance() {
   return engine != nullptr ? engine->GetSingleton<Managers>() : nullptr;
 }
 
+SettingManager* Managers::CurrentSetting() {
+  Managers* managers = Instance();
+  return managers != nullptr ? managers->Setting.get() : nullptr;
+}
+
+IBackendManager* Managers::CurrentBackend() {
+  Managers* managers = Instance();
+  return managers != nullptr ? managers->Backend.get() : nullptr;
+}
+
+IAdManager* Managers::CurrentAd() {
+  Managers* managers = Instance();
+  return managers != nullptr ? managers->Ad.get() : nullptr;
+}
+
 bool Managers::LoadScene(std::string_view scene) {
   if (Managers* managers = Instance(); managers != nullptr) {
     if (LoadingOverlay* overlay = managers->Loading.Get()) return overlay->LoadScene(scene);

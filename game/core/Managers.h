@@ -39,6 +39,10 @@ class Managers : public engine::Component {
 
   // The live bootstrap of the running engine; null until the first one has been created.
   static Managers* Instance();
+  // The live bootstrap's services, each null without a bootstrap or without that service.
+  static SettingManager* CurrentSetting();
+  static IBackendManager* CurrentBackend();
+  static IAdManager* CurrentAd();
 
   // The one way game code loads a scene: the loading overlay shows, the frame is drawn with
   // it, then the scene changes; the overlay goes once the new scene has started. False (with a

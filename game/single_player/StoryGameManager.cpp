@@ -55,15 +55,9 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 int StoryGameManager::playNumber = 0;
 
-IBackendManager* StoryGameManager::Backend() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Backend.get() : nullptr;
-}
+IBackendManager* StoryGameManager::Backend() { return Managers::CurrentBackend(); }
 
-IAdManager* StoryGameManager::Ad() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Ad.get() : nullptr;
-}
+IAdManager* StoryGameManager::Ad() { return Managers::CurrentAd(); }
 
 void StoryGameManager::SetTimeScale(float scale) { GetEngine().GetClock().timeScale = scale; }
 

@@ -12,19 +12,15 @@ namespace game {
 
 namespace {
 constexpr float BADGE_SIZE = 70.0f;  // canvas units
-SettingManager* Settings() {
-  Managers* managers = Managers::Instance();
-  return managers != nullptr ? managers->Setting.get() : nullptr;
-}
 }  // namespace
 
 void SkinIndicator::Start() {
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   if (Child && settings != nullptr && settings->IsSkinRewarded) Child->SetActive(true);
 }
 
 void SkinIndicator::Update() {
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   if (settings == nullptr || settings->Tab != 1) return;
   settings->IsSkinRewarded = false;
   settings->Tab = 0;

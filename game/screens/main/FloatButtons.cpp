@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/IBackendManager.h"
 #include "game/screens/main/MainMessages.h"
+#include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
 #include "platform/toast/Toast.h"
 
@@ -23,7 +24,7 @@ void FloatButtons::Awake() {
 
 void FloatButtons::ShowOrHide() {
   screens::PlayClick();
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
     platform::Toast::Show(msg::PLEASE_SIGN_IN);
   } else if (backend->Stage() < REQUIRED_STAGE) {
@@ -39,7 +40,7 @@ void FloatButtons::ShowOrHide() {
 
 void FloatButtons::OnNormalClicked() {
   screens::PlayClick();
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   backend->CheckDeviceId([](bool sameDevice) {
     // The lobby is not in this build; the player hears so instead of entering it.
@@ -49,7 +50,7 @@ void FloatButtons::OnNormalClicked() {
 
 void FloatButtons::OnRankClicked() {
   screens::PlayClick();
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   if (backend->Rank() != 0) {
     // Ranked matchmaking is not in this build.

@@ -51,7 +51,7 @@ void MainScene::Start() {
 
 void MainScene::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape)) ShowExitWindow();
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   if (engine::GameObject* circle = LoadingCircle.Get()) {
     circle->SetActive(backend != nullptr && backend->IsLoading());
   }
@@ -86,7 +86,7 @@ engine::InputField* MainScene::Field(const engine::Ref<engine::GameObject>& wind
 
 void MainScene::CreateUser() {
   engine::InputField* field = Field(NewUserWindow, "InputField");
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (field == nullptr || backend == nullptr) return;
   const std::string name = field->text;
   if (const auto refusal = NicknameRule::Check(name)) {
@@ -105,7 +105,7 @@ void MainScene::CreateUser() {
 
 void MainScene::Login() {
   engine::InputField* field = Field(LoginWindow, "IdField");
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (field == nullptr || backend == nullptr) return;
   engine::Ref<MainScene> self(this);
   backend->PCLogin(field->text, [self] {

@@ -21,8 +21,6 @@ namespace game {
 
 namespace msg = main_messages;
 
-using screens::Settings;
-
 void SettingWindow::Awake() {
   userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] { OnUserUpdated(); });
 }
@@ -30,7 +28,7 @@ void SettingWindow::Awake() {
 void SettingWindow::OnDestroy() { userUpdated_.Reset(); }
 
 void SettingWindow::OnUserUpdated() {
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   if (engine::Text* text = LogoutText.Get()) {
     text->text = std::string(backend != nullptr && backend->IsLogin() ? SIGN_OUT : SIGN_IN);
   }
@@ -38,12 +36,12 @@ void SettingWindow::OnUserUpdated() {
 
 void SettingWindow::Show() {
   screens::PlayClick();
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   if (engine::Text* text = Version.Get()) {
     text->text = std::string("Ver. ") + NINJA_CLIENT_VERSION;
     if (backend != nullptr && backend->IsBetaVersion()) text->text += BETA_LINE;
   }
-  if (const SettingManager* settings = Settings()) {
+  if (const SettingManager* settings = Managers::CurrentSetting()) {
     if (engine::Toggle* toggle = Music.Get()) toggle->SetIsOnWithoutNotify(settings->MusicOn());
     if (engine::Toggle* toggle = Sound.Get()) toggle->SetIsOnWithoutNotify(settings->SoundOn());
   }
@@ -58,14 +56,14 @@ void SettingWindow::Hide() {
 
 void SettingWindow::MusicChanged() {
   screens::PlayClick();
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   if (settings != nullptr && Music) settings->SetMusicOn(Music->isOn);
 }
 
 void SettingWindow::SoundChanged() {
   // The click sounds under the setting as it was.
   screens::PlayClick();
-  SettingManager* settings = Settings();
+  SettingManager* settings = Managers::CurrentSetting();
   if (settings != nullptr && Sound) settings->SetSoundOn(Sound->isOn);
 }
 
@@ -97,7 +95,7 @@ void SettingWindow::HideCreditWindow() {
 
 void SettingWindow::LoginOrOut() {
   screens::PlayClick();
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   if (backend->IsLogin()) {
     backend->Logout();

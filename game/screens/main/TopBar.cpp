@@ -9,6 +9,7 @@
 #include "game/backend/BackendFormulas.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IBackendManager.h"
+#include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
 
 namespace game {
@@ -18,18 +19,18 @@ void TopBar::Awake() {
 }
 
 void TopBar::Start() {
-  if (IBackendManager* backend = screens::Backend(); backend != nullptr && backend->IsLogin()) UpdateUser();
+  if (IBackendManager* backend = Managers::CurrentBackend(); backend != nullptr && backend->IsLogin()) UpdateUser();
 }
 
 void TopBar::OnDestroy() { userUpdated_.Reset(); }
 
 void TopBar::TryLogin() {
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend != nullptr && !backend->IsLogin()) backend->Login();
 }
 
 void TopBar::UpdateUser() {
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   const std::int32_t level = backend->Level();
   const std::int32_t exp = backend->EXP();

@@ -14,6 +14,7 @@
 #include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/ranks/RankRows.h"
+#include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
 #include "platform/toast/Toast.h"
 
@@ -44,7 +45,7 @@ void BuildHeader(engine::GameObject& panel, std::string_view itemTemplate) {
 }  // namespace
 
 void RankTierWindow::Show(std::string name) {
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
     platform::Toast::Show(SIGN_IN_REQUIRED);
     return;
@@ -68,13 +69,13 @@ void RankTierWindow::Hide() {
 
 void RankTierWindow::OnScrollChanged(engine::Vec2 scroll) {
   if (!IsShown() || scroll.y > 0.0f || isLeaderboardEnd) return;
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || backend->IsLoading()) return;
   RequestPage(static_cast<int>(leaderboards.size()), false);
 }
 
 void RankTierWindow::RequestPage(int start, bool opening) {
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   const int request = ++request_;
   const engine::Ref<RankTierWindow> self = this;

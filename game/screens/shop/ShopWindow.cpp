@@ -29,7 +29,6 @@
 namespace game {
 
 namespace msg = shop_messages;
-using screens::Backend;
 
 namespace {
 
@@ -100,7 +99,7 @@ void ShopWindow::Load(std::string_view storeId, Store ShopWindow::*store, std::s
     (this->*build)();
     return;
   }
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   engine::Ref<ShopWindow> self = this;
   backend->GetStoreItems(
@@ -162,7 +161,7 @@ void ShopWindow::GenerateBasicItem(engine::GameObject& parent, const StoreItem& 
 }
 
 void ShopWindow::ShowBalances() {
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (GoldText) GoldText->text = PriceText::Balance(backend != nullptr ? backend->Gold() : 0);
   if (SilverText) SilverText->text = PriceText::Balance(backend != nullptr ? backend->Silver() : 0);
 }
@@ -221,7 +220,7 @@ void ShopWindow::Purchase() {
     platform::Toast::Show(msg::NOT_IN_SHOP);
     return;
   }
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   engine::Ref<ShopWindow> self = this;
   backend->PurchaseItem(
@@ -240,7 +239,7 @@ void ShopWindow::Purchase() {
 }
 
 void ShopWindow::ExchangeGold() {
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   engine::Ref<ShopWindow> self = this;
   backend->ExchangeGold(
@@ -312,7 +311,7 @@ void ShopWindow::ChangeNickName() {
     platform::Toast::Show(*refusal);
     return;
   }
-  IBackendManager* backend = Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   // The catalog prices the name change in gold; without a gold price the backend refuses the
   // purchase and says why.

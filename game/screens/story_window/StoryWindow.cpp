@@ -40,7 +40,7 @@ std::string StoryWindow::mapDisplayCode() { return StorySelection::MapDisplayCod
 std::string StoryWindow::StatName(std::int32_t code) { return "stage" + std::to_string(code); }
 
 bool StoryWindow::IsUnlocked(std::int32_t code) {
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   if (backend != nullptr && backend->IsBetaVersion()) return true;
   const std::int32_t cleared = backend != nullptr ? backend->Stage() : 0;
   return cleared + 1 >= code;
@@ -70,7 +70,7 @@ bool StoryWindow::IsShown() const { return Window && Window->ActiveSelf(); }
 
 void StoryWindow::Show(std::int32_t code) {
   screens::PlayClick();
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
     if (backend != nullptr) backend->Login();
     platform::Toast::Show(SIGNING_IN);
@@ -116,7 +116,7 @@ void StoryWindow::StartGame() {
     platform::Toast::Show(IN_PREPARATION);
     return;
   }
-  IBackendManager* backend = screens::Backend();
+  IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
     if (backend != nullptr) backend->Login();
     platform::Toast::Show(SIGNING_IN);
@@ -155,7 +155,7 @@ void StoryWindow::UpdatePage() {
   UpdateMyBest();
   UpdateWorldBest();
   UpdateClearPlayersText(name);
-  if (IBackendManager* backend = screens::Backend()) {
+  if (IBackendManager* backend = Managers::CurrentBackend()) {
     if (backend->MyBests().count(name) == 0) backend->GetMyBest(code);
     if (backend->WorldBests().count(name) == 0) backend->GetWorldBests(code);
     if (clearPlayers.count(name) == 0) {
@@ -190,7 +190,7 @@ void StoryWindow::UpdateMyBest() {
   RankRows::Clear(*MyBest);
   // The player's own entry of the stage, when there is one: the backend keeps an entry
   // only for a player with a time there.
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   const LeaderboardData* mine = nullptr;
   if (backend != nullptr) {
     auto found = backend->MyBests().find(StatName(mapCode()));
@@ -203,7 +203,7 @@ void StoryWindow::UpdateMyBest() {
 void StoryWindow::UpdateWorldBest() {
   if (!WorldBest) return;
   RankRows::Clear(*WorldBest);
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   if (backend != nullptr) {
     auto found = backend->WorldBests().find(StatName(mapCode()));
     if (found != backend->WorldBests().end()) {
@@ -246,7 +246,7 @@ void StoryWindow::UpdateNeedClearText() {
 
 void StoryWindow::UpdateLoadingText() {
   if (!LoadingText) return;
-  const IBackendManager* backend = screens::Backend();
+  const IBackendManager* backend = Managers::CurrentBackend();
   bool known = false;
   if (backend != nullptr) {
     auto found = backend->WorldBests().find(StatName(mapCode()));
