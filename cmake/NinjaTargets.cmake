@@ -7,9 +7,26 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND NINJA_WARNINGS -Wno-restrict)
 endif()
 
+# In a fuzz build every target of ours is instrumented for libFuzzer's coverage and watched
+# by the address and undefined-behaviour sanitizers, so a fuzz target sees into the code it
+# calls (fuzz/CMakeLists.txt links the fuzzer itself).
+if(NINJA_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "NINJA_BUILD_FUZZERS needs clang (libFuzzer ships with it): use the fuzz preset "
+                        "or -DCMAKE_CXX_COMPILER=clang++-14")
+  endif()
+  set(NINJA_FUZZ_SANITIZERS address,undefined)
+  set(NINJA_FUZZ_COMPILE_FLAGS -fsanitize=fuzzer-no-link,${NINJA_FUZZ_SANITIZERS} -fno-sanitize-recover=undefined
+                               -fno-omit-frame-pointer -g)
+endif()
+
 function(ninja_apply_flags target)
   target_compile_options(${target} PRIVATE ${NINJA_WARNINGS})
   target_compile_features(${target} PUBLIC cxx_std_20)
+  if(NINJA_BUILD_FUZZERS)
+    target_compile_options(${target} PRIVATE ${NINJA_FUZZ_COMPILE_FLAGS})
+    target_link_options(${target} PUBLIC -fsanitize=${NINJA_FUZZ_SANITIZERS})
+  endif()
   if(NINJA_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

@@ -100,6 +100,8 @@ std::string_view DisconnectReasonName(DisconnectReason reason) {
       return "ServerFull";
     case DisconnectReason::HandshakeTimeout:
       return "HandshakeTimeout";
+    case DisconnectReason::TooManyConnections:
+      return "TooManyConnections";
     case DisconnectReason::ConnectFailed:
       return "ConnectFailed";
     case DisconnectReason::ConnectionLost:

@@ -64,6 +64,7 @@ enum class DisconnectReason : std::uint32_t {
   ProtocolMismatch = 7,     // Hello carried another protocol version
   ServerFull = 8,           // no more clients accepted
   HandshakeTimeout = 9,     // no Hello in time after connecting
+  TooManyConnections = 10,  // the client's address already holds as many connections as one address may
   ConnectFailed = 100,      // client side: the server could not be reached
   ConnectionLost = 101,     // client side: the server stopped answering
   BackgroundTimeout = 102,  // client side: the keep-alive window in the background ran out

@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-nanum
-  libenet-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev
+  libenet-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev libicu-dev
+  clang-14 libclang-rt-14-dev
   postgresql
   xvfb xdg-utils iproute2
 )

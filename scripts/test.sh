@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in the release build, once under the address
-# and undefined-behaviour sanitizers.
+# and undefined-behaviour sanitizers; then runs every fuzz target for a short smoke time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -58,3 +58,7 @@ for preset in release asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Every fuzz target for a short smoke run (scripts/fuzz.sh runs them for longer).
+echo "== fuzz: smoke run of every target"
+bash scripts/fuzz.sh 15

@@ -31,7 +31,7 @@ int Serve(const ServerCommandLine& line, Store& store, const Database& database)
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  BackendServer server(store, {.address = line.address, .port = line.port, .threads = line.threads});
+  BackendServer server(store, {.address = line.address, .port = line.port, .limits = line.limits});
   std::string error;
   if (!server.Start(error)) {
     std::cerr << "ninja-backend: " << error << "\n";

@@ -8,13 +8,15 @@ namespace roomserver {
 
 const char* const USAGE =
     "usage: ninja-room-server [--address HOST] [--port PORT] [--max-clients N]\n"
+    "                         [--max-clients-per-address N] [--hello-timeout-ms MS]\n"
     "                         [--idle-timeout-ms MS] [--stats-interval-s S] [--turn-us US]\n"
     "                         [--state-batch-ms MS]\n"
     "\n"
     "The room service on UDP. Defaults: address 127.0.0.1 (NINJA_ROOM_ADDRESS), port 7420\n"
-    "(NINJA_ROOM_PORT; 0 picks a free port), 4000 clients, 20000 ms idle time-out, a status line\n"
-    "every 10 s (0: none), a busy event loop turning at most every 1000 us (0: as packets come),\n"
-    "state messages held up to 4 ms to share a datagram (0: not held).\n"
+    "(NINJA_ROOM_PORT; 0 picks a free port), 4000 clients, 16 connections per client address,\n"
+    "2000 ms from connecting to Hello, 20000 ms idle time-out, a status line every 10 s\n"
+    "(0: none), a busy event loop turning at most every 1000 us (0: as packets come), state\n"
+    "messages held up to 4 ms to share a datagram (0: not held).\n"
     "Stops cleanly on SIGINT or SIGTERM.\n";
 
 namespace {
@@ -61,6 +63,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       ok = ParseNumber<std::uint16_t>(value, 0, 65535, config.port);
     } else if (flag == "--max-clients") {
       ok = ParseNumber<int>(value, 1, 4000, config.maxClients);
+    } else if (flag == "--max-clients-per-address") {
+      ok = ParseNumber<int>(value, 1, 4000, config.maxClientsPerAddress);
+    } else if (flag == "--hello-timeout-ms") {
+      ok = ParseNumber<std::int64_t>(value, 500, 60000, config.handshakeTimeoutMs);
     } else if (flag == "--idle-timeout-ms") {
       ok = ParseNumber<std::int64_t>(value, 1000, 600000, config.idleTimeoutMs);
     } else if (flag == "--state-batch-ms") {

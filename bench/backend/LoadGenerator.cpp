@@ -212,7 +212,10 @@ int main(int argc, char** argv) {
     std::cerr << "seeded " << settings.players << " players in "
               << std::chrono::duration<double>(Clock::now() - seedStart).count() << " s\n";
 
-    std::vector<std::string> args{"--port", "0", "--threads", std::to_string(settings.threads)};
+    // Every client thread connects from 127.0.0.1, and a phase's connections may still be
+    // closing when the next phase opens its own: the per-address limit leaves room for both.
+    std::vector<std::string> args{"--port", "0", "--threads", std::to_string(settings.threads),
+                                  "--max-connections-per-address", std::to_string(2 * settings.threads + 8)};
     args.insert(args.end(), storage.begin(), storage.end());
     std::vector<PhaseResult> results;
     {

@@ -80,6 +80,7 @@ class ServerProcess {
   ServerProcess(const Options& options, int maxClients) {
     int fds[2];
     if (pipe(fds) != 0) return;
+    // Every simulated client comes from 127.0.0.1: the per-address limit is the client limit.
     std::vector<std::string> args = {"taskset",
                                      "-c",
                                      std::to_string(options.serverCore),
@@ -87,6 +88,8 @@ class ServerProcess {
                                      "--port",
                                      "0",
                                      "--max-clients",
+                                     std::to_string(maxClients),
+                                     "--max-clients-per-address",
                                      std::to_string(maxClients),
                                      "--stats-interval-s",
                                      "0"};

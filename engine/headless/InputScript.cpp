@@ -1,11 +1,27 @@
 #include "engine/headless/InputScript.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 namespace engine {
 namespace {
 
 std::string Where(const std::string& source, int line) { return source + ":" + std::to_string(line) + ": "; }
+
+// True for a JSON number that keeps its value as a float (a screen coordinate).
+bool IsFloat(const nlohmann::json& value) {
+  return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// True for a JSON integer that fits an int (a finger id).
+bool IsInt(const nlohmann::json& value) {
+  constexpr auto INT_MAX_VALUE = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT_MAX_VALUE;
+  return value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+         value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
 
 // Checks one input line; returns an empty string when it is valid.
 std::string Validate(const nlohmann::json& line) {
@@ -19,10 +35,10 @@ std::string Validate(const nlohmann::json& line) {
     if (!phase.is_string() || (phase != "down" && phase != "move" && phase != "up")) {
       return "\"pointer\" must be \"down\", \"move\" or \"up\"";
     }
-    if (!line.contains("x") || !line["x"].is_number() || !line.contains("y") || !line["y"].is_number()) {
-      return "a pointer line needs numeric \"x\" and \"y\"";
+    if (!line.contains("x") || !IsFloat(line["x"]) || !line.contains("y") || !IsFloat(line["y"])) {
+      return "a pointer line needs numeric \"x\" and \"y\" within the range of a float";
     }
-    if (line.contains("finger") && !line["finger"].is_number_integer()) return "\"finger\" must be an integer";
+    if (line.contains("finger") && !IsInt(line["finger"])) return "\"finger\" must be an integer that fits an int";
   }
   if (line.contains("text") && !line["text"].is_string()) return "\"text\" must be a string";
   if (line.contains("query") && !line["query"].is_string()) return "\"query\" must be a string";
@@ -67,11 +83,21 @@ std::optional<InputScript> InputScript::Parse(std::istream& in, const std::strin
       error = Where(sourceName, number) + "\"frame\" must be an integer of at least 1";
       return std::nullopt;
     }
+    const std::int64_t frame = data["frame"].get<std::int64_t>();
+    // Lines apply in file order, so a frame earlier than the line before it is a mistake
+    // (a hand-edited or concatenated script), not something to reorder silently.
+    if (!script.lines_.empty() && frame < script.lines_.back().frame) {
+      const ScriptLine& previous = script.lines_.back();
+      error = Where(sourceName, number) + "frame " + std::to_string(frame) + " comes after frame " +
+              std::to_string(previous.frame) + " of line " + std::to_string(previous.lineNumber) +
+              "; lines must be in frame order";
+      return std::nullopt;
+    }
     if (std::string problem = Validate(data); !problem.empty()) {
       error = Where(sourceName, number) + problem;
       return std::nullopt;
     }
-    script.lines_.push_back({data["frame"].get<std::int64_t>(), std::move(data), number});
+    script.lines_.push_back({frame, std::move(data), number});
   }
   return script;
 }

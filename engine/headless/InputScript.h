@@ -16,7 +16,7 @@
 namespace engine {
 
 // A scripted input file: one JSON object per line, each stamped with the frame (counted from
-// 1) in which it applies. Recognised lines:
+// 1) in which it applies; lines come in frame order (several may share a frame). Recognised lines:
 //   {"frame": 3, "key": "space", "down": true}
 //   {"frame": 5, "pointer": "down" | "move" | "up", "x": 100, "y": 200, "finger": 0}
 //   {"frame": 6, "text": "닌자"}

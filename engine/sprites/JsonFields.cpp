@@ -27,8 +27,9 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   text << in.rdbuf();
   try {
     return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& error) {
-    // nlohmann's text starts with "[json.exception.parse_error.101] "; keep only the reason.
+  } catch (const nlohmann::json::exception& error) {
+    // A syntax error, or a number too large for a double (an out_of_range error). nlohmann's
+    // text starts with "[json.exception.parse_error.101] "; keep only the reason.
     std::string reason = error.what();
     if (auto end = reason.find("] "); end != std::string::npos) reason.erase(0, end + 2);
     throw ContentError(file.string() + ": not valid JSON: " + reason);

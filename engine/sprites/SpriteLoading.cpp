@@ -1,6 +1,7 @@
 #include "engine/sprites/SpriteLoading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -40,6 +41,18 @@ void CheckSpan(const JsonFields& fields, std::string_view startKey, std::string_
   }
 }
 
+// Reads "pixelsPerUnit" (else `fallback`): positive, and large enough that `width` x `height`
+// pixels have a finite size in world units.
+float ReadPixelsPerUnit(const JsonFields& fields, float fallback, int width, int height) {
+  const float pixelsPerUnit = fields.Number("pixelsPerUnit", fallback);
+  if (pixelsPerUnit <= 0.0f) fields.Fail("pixelsPerUnit", "must be positive");
+  if (!std::isfinite(static_cast<float>(width) / pixelsPerUnit) ||
+      !std::isfinite(static_cast<float>(height) / pixelsPerUnit)) {
+    fields.Fail("pixelsPerUnit", "is too small: the size in world units would be endless");
+  }
+  return pixelsPerUnit;
+}
+
 Vec2 ReadPivot(const JsonFields& fields) {
   const nlohmann::json* pivot = fields.Find("pivot");
   if (pivot == nullptr) return {0.5f, 0.5f};
@@ -56,10 +69,9 @@ std::shared_ptr<SpriteSheet> ReadAtlas(std::string_view path, const fs::path& at
   top.AllowOnly({"image", "pixelsPerUnit", "sprites"});
   const std::string imageName = top.String("image", atlas.stem().string() + ".png");
   if (imageName.find_first_of("/\\") != std::string::npos) top.Fail("image", "must be a file name beside the atlas");
-  const float sheetPixelsPerUnit = top.Number("pixelsPerUnit", DEFAULT_PIXELS_PER_UNIT);
-  if (sheetPixelsPerUnit <= 0.0f) top.Fail("pixelsPerUnit", "must be positive");
   const fs::path image = (atlas.parent_path() / imageName).lexically_normal();
   const PngSize size = ReadImageSize(top, "image", image);
+  const float sheetPixelsPerUnit = ReadPixelsPerUnit(top, DEFAULT_PIXELS_PER_UNIT, size.width, size.height);
 
   const nlohmann::json& list = top.Array("sprites", true);
   if (list.empty()) top.Fail("sprites", "must list at least one sprite");
@@ -85,8 +97,7 @@ std::shared_ptr<SpriteSheet> ReadAtlas(std::string_view path, const fs::path& at
     CheckSpan(fields, "x", "w", sprite->x, sprite->w, size.width, "width");
     CheckSpan(fields, "y", "h", sprite->y, sprite->h, size.height, "height");
     sprite->pivot = ReadPivot(fields);
-    sprite->pixelsPerUnit = fields.Number("pixelsPerUnit", sheetPixelsPerUnit);
-    if (sprite->pixelsPerUnit <= 0.0f) fields.Fail("pixelsPerUnit", "must be positive");
+    sprite->pixelsPerUnit = ReadPixelsPerUnit(fields, sheetPixelsPerUnit, sprite->w, sprite->h);
     sprites.push_back(std::move(sprite));
   }
   return std::make_shared<SpriteSheet>(std::string(path), atlas.string(), image.string(), size.width, size.height,

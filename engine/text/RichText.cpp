@@ -1,6 +1,7 @@
 #include "engine/text/RichText.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -51,7 +52,8 @@ std::optional<Tag> ReadTag(std::string_view body) {
     tag.kind = TagKind::Size;
     if (!tag.closing) {
       const auto size = Number(value);
-      if (!size || *size <= 0.0f) return std::nullopt;
+      // "nan" and "inf" read as numbers, but no text can be laid out at such a size.
+      if (!size || !std::isfinite(*size) || *size <= 0.0f) return std::nullopt;
       tag.size = *size;
     }
   } else if (name == "color") {

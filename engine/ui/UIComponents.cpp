@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LocalizedText.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -36,6 +37,7 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   GridLayoutGroup::Register(registry);
   LayoutElement::Register(registry);
   ContentSizeFitter::Register(registry);
+  ModalLayer::Register(registry);
 }
 
 }  // namespace engine

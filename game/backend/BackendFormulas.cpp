@@ -26,7 +26,10 @@ std::int32_t BackendFormulas::EncodeTime(float seconds) {
   return static_cast<std::int32_t>(stored);
 }
 
-float BackendFormulas::DecodeRecord(std::int64_t value) { return static_cast<float>(-value) / 1000.0f; }
+// Negated as a double: the negation of the lowest 64-bit value would overflow.
+float BackendFormulas::DecodeRecord(std::int64_t value) {
+  return static_cast<float>(-static_cast<double>(value)) / 1000.0f;
+}
 
 std::string BackendFormulas::StageStatistic(std::int32_t mapCode) { return "stage" + std::to_string(mapCode); }
 

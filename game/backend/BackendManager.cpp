@@ -57,7 +57,7 @@ BackendManager::BackendManager(Options options)
       engine_(&CurrentEngine()),
       client_({.baseUrl = options_.serverUrl,
                .post = [engine = engine_](std::function<void()> work) { engine->Post(std::move(work)); },
-               .timeoutSeconds = options_.timeoutSeconds}),
+               .deadlineSeconds = options_.deadlineSeconds}),
       signIn_(client_, options_.identityFile.empty() ? platform::signin::DeviceIdentity::DefaultFile()
                                                      : options_.identityFile) {}
 

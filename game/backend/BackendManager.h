@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "game/core/IBackendManager.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/signin/DeviceSignIn.h"
@@ -31,7 +32,11 @@ class BackendManager final : public IBackendManager {
     std::string serverUrl;                          // empty: BackendClient::DefaultUrl()
     std::string clientVersion = NINJA_CLIENT_VERSION;  // the application's version string
     std::filesystem::path identityFile;             // empty: DeviceIdentity::DefaultFile()
-    int timeoutSeconds = 5;
+    double deadlineSeconds = 0.0;                   // per backend call, the whole answer included; 0: the client's default
+    // While the backend cannot be reached, sign-in is retried quietly after this much real
+    // time, doubled after every failed retry up to the maximum. Seconds.
+    float retryDelaySeconds = 2.0f;
+    float maxRetryDelaySeconds = 60.0f;
   };
 
   // The multiplayer client, which lives in another library: ConnectToRoomServer hands it
@@ -83,6 +88,10 @@ class BackendManager final : public IBackendManager {
   void IncrementStage(std::int32_t mapCode) override;
   void ConnectToRoomServer() override;
   void CreateUser(const std::string& name, Callback action) override;
+  // Signs in with the device identity (busy while the sign-in service answers). When the
+  // server cannot be reached the player is told ("접속이 불량합니다.") and sign-in is retried
+  // quietly with a growing delay, without the busy flag, until it gets through; a Login()
+  // meanwhile (the sign-in button) tries again at once.
   void Login() override;
   void PCLogin(const std::string& id, Callback onSuccess) override;
   void Logout() override;
@@ -127,6 +136,12 @@ class BackendManager final : public IBackendManager {
     Callback onSuccess, onFailed;
   };
 
+  // One attempt of the device sign-in. A quiet one (a retry the player did not ask for) shows
+  // no toast when the server cannot be reached and leaves IsLoading alone.
+  void SignIn(bool quiet);
+  void OnServerUnreachable(bool quiet);
+  void StopSignInRetry();
+  engine::Routine RetrySignInLater(std::weak_ptr<bool> alive, float seconds);
   void OnLoginSuccess(const platform::backend::SignInInfo& loginResult);
   void OnLoginFailed(const platform::backend::BackendError& error);
   void GetUserData();
@@ -159,6 +174,9 @@ class BackendManager final : public IBackendManager {
   std::map<std::string, LeaderboardData> MyBests_;
   std::map<std::string, std::vector<LeaderboardData>> WorldBests_;
   bool IsLoading_ = false;
+  bool signingIn_ = false;          // between the device sign-in's start and the backend's answer
+  float retryDelay_ = 0.0f;         // real seconds before the next quiet retry; 0: none yet
+  engine::RoutineId signInRetry_ = 0;  // the retry waiting, or 0
 
   std::deque<SilverChange> silverQueue_;
   bool silverInFlight_ = false;

@@ -1,4 +1,5 @@
 // BackendManager: sign-in, the version gate, names, user data, the device check, sign-out.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -25,6 +26,13 @@ BackendManager::RoomConnector& RoomConnectorSlot();  // BackendManager.cpp
 
 namespace {
 
+// No usable answer came: no server, the deadline passed, something else answered, or the
+// server turned the connection away for now.
+bool ServerUnreachable(const BackendError& error) {
+  return error.kind == ErrorKind::ConnectionError || error.kind == ErrorKind::MalformedAnswer ||
+         error.kind == ErrorKind::ServerBusy;
+}
+
 // A version number as text ("0.1", "2"); nullopt for anything else.
 std::optional<float> ParseVersion(const std::string& text) {
   float value = 0.0f;
@@ -45,22 +53,63 @@ void BackendManager::Startup() {
 }
 
 void BackendManager::Login() {
-  if (IsLoading_ || !UserName_.empty()) return;
-  IsLoading_ = true;
-  signIn_.Authenticate([this](bool success) {
-    IsLoading_ = false;
+  if (IsLoading_ || signingIn_ || !UserName_.empty()) return;
+  // Asked for now, so a retry waiting for its turn is not needed any more.
+  StopSignInRetry();
+  SignIn(false);
+}
+
+void BackendManager::SignIn(bool quiet) {
+  signingIn_ = true;
+  if (!quiet) IsLoading_ = true;
+  signIn_.Authenticate([this, quiet](bool success) {
+    if (!quiet) IsLoading_ = false;
     if (!success) {
-      Toast::Show(msg::PLATFORM_SIGN_IN_FAILED);
+      signingIn_ = false;
+      if (ServerUnreachable(signIn_.LastError())) {
+        OnServerUnreachable(quiet);
+      } else {
+        Toast::Show(msg::PLATFORM_SIGN_IN_FAILED);
+      }
       return;
     }
-    client_.LoginWithCode(signIn_.GetServerAuthCode(), true, [this](const Result<platform::backend::SignInInfo>& result) {
+    client_.LoginWithCode(signIn_.GetServerAuthCode(), true, [this, quiet](const Result<platform::backend::SignInInfo>& result) {
+      signingIn_ = false;
       if (result.Ok()) {
+        retryDelay_ = 0.0f;
+        // A new account for a device that had an identity: the old account is out of reach.
+        if (result.value->newlyCreated && signIn_.IdentityReplaced()) Toast::Show(msg::DEVICE_IDENTITY_LOST);
         OnLoginSuccess(*result.value);
+      } else if (ServerUnreachable(result.error)) {
+        OnServerUnreachable(quiet);
       } else {
         OnLoginFailed(result.error);
       }
     });
   });
+}
+
+void BackendManager::OnServerUnreachable(bool quiet) {
+  // The player hears it when they asked (the start-up's sign-in included); the retries that
+  // follow on their own stay quiet and hold nothing busy between them.
+  if (!quiet) Toast::Show(msg::CONNECTION_POOR);
+  retryDelay_ = retryDelay_ == 0.0f ? options_.retryDelaySeconds : std::min(retryDelay_ * 2.0f, options_.maxRetryDelaySeconds);
+  StopSignInRetry();
+  signInRetry_ = engine_->Routines().Start(nullptr, "SignInRetry", RetrySignInLater(alive_, retryDelay_));
+}
+
+void BackendManager::StopSignInRetry() {
+  if (signInRetry_ != 0) engine_->Routines().Stop(signInRetry_);
+  signInRetry_ = 0;
+}
+
+engine::Routine BackendManager::RetrySignInLater(std::weak_ptr<bool> alive, float seconds) {
+  // Real time: a paused stage must not hold the sign-in back.
+  co_await engine::WaitForSecondsRealtime{seconds};
+  if (alive.expired()) co_return;
+  signInRetry_ = 0;
+  if (signingIn_ || !UserName_.empty()) co_return;
+  SignIn(true);
 }
 
 void BackendManager::PCLogin(const std::string& id, Callback onSuccess) {
@@ -219,6 +268,7 @@ void BackendManager::ChangeNickName(const std::string& newName, std::int32_t pri
         case ErrorKind::WrongPrice:
         case ErrorKind::InsufficientFunds:
         case ErrorKind::ConnectionError:
+        case ErrorKind::ServerBusy:
           PurchaseErrorMessage(set.error);
           break;
         default:

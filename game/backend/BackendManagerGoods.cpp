@@ -85,6 +85,7 @@ void BackendManager::PurchaseErrorMessage(const BackendError& error) {
       Toast::Show(msg::INSUFFICIENT_FUNDS);
       break;
     case ErrorKind::ConnectionError:
+    case ErrorKind::ServerBusy:
       Toast::Show(msg::CONNECTION_POOR);
       break;
     default:

@@ -6,6 +6,7 @@ namespace game::backend_messages {
 
 // Toasts of the backend manager, exactly as the player sees them.
 inline constexpr std::string_view PLATFORM_SIGN_IN_FAILED = "구글 로그인에 실패했습니다.";
+inline constexpr std::string_view DEVICE_IDENTITY_LOST = "기기 정보가 손상되어 이전 계정을 불러올 수 없습니다.";
 inline constexpr std::string_view VERSION_CHECK_FAILED = "버전 확인에 실패했습니다.";
 inline constexpr std::string_view BETA_VERSION = "현재 버전은 베타버전입니다.";
 inline constexpr std::string_view USER_DATA_FAILED = "사용자 정보를 불러오는데 실패했습니다.";

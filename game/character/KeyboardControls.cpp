@@ -16,7 +16,7 @@ bool KeyboardControls::AnyHeld(engine::Engine& engine, const std::vector<engine:
   }
   const engine::InputState& input = engine.Input();
   for (engine::Key key : keys) {
-    if (input.GetKey(key)) return true;
+    if (input.KeyHeldBy(engine::InputState::GAME, key)) return true;
   }
   return false;
 }

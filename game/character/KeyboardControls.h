@@ -12,7 +12,8 @@ namespace game {
 
 // The desktop's keys for the controls: steering with the arrow keys (left wins when both are
 // held, as on the screen), jump, slide and weapon each on their own keys. They feed the same
-// polling as the on-screen controls. Keys are not read while an input field has the focus.
+// polling as the on-screen controls. Keys are not read while an input field has the focus, and
+// only the game's presses count (none that a modal layer took, see engine::InputState).
 struct KeyboardControls {
   std::vector<engine::Key> left{engine::Key::Left};
   std::vector<engine::Key> right{engine::Key::Right};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -20,6 +21,10 @@ struct Deployment {
   // A missing or damaged file, or a missing value, leaves that value empty and writes an
   // error line.
   static const Deployment& Values();
+
+  // The values in `text`, the contents of the file named `source` (for the error lines), with
+  // the same rules; never throws.
+  static Deployment Parse(std::string_view text, const std::string& source);
 };
 
 }  // namespace game

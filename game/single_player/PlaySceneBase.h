@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -15,5 +17,11 @@ struct PlaySceneBase {
 };
 
 PlaySceneBase BuildPlaySceneBase(engine::Engine& engine);
+
+// A window of a play scene, built hidden under `canvas`: a dim veil over the whole screen that
+// takes the input while it shows (engine::ModalLayer: no key or touch reaches the game behind
+// it, nor does the press that closes it), with the centred child "Panel", `panelHeight` canvas
+// units high.
+engine::GameObject* BuildPlayWindow(engine::GameObject& canvas, std::string name, float panelHeight);
 
 }  // namespace game

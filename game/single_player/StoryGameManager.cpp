@@ -12,6 +12,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Text.h"
 #include "game/character/GameController.h"
 #include "game/character/KeySettingWindow.h"
@@ -100,6 +101,14 @@ void StoryGameManager::SetupFailed(std::string why) {
 
 void StoryGameManager::Start() {
   const std::string displayCode = StoryMapCode::DisplayCode(mapCode);
+  // The start window takes the input while it shows; the touch or space key that closes it
+  // stays its own, so the ninja does not jump on it.
+  if (startWindow) {
+    auto* layer = startWindow->GetComponent<engine::ModalLayer>();
+    if (layer == nullptr) layer = startWindow->AddComponent<engine::ModalLayer>();
+    layer->pressKeys = {engine::Key::Space};
+    layer->onPress.AddListener([this] { BeginRun(); });
+  }
   Show(startWindow, true);
   SetTimeScale(0.0f);
   engine::Transform* content = startWindow ? startWindow->transform().Find("Panel/Content") : nullptr;
@@ -127,15 +136,15 @@ void StoryGameManager::Start() {
 
 // ---- Frames ----
 
+void StoryGameManager::BeginRun() {
+  if (!Shown(startWindow) || finished_) return;
+  Show(startWindow, false);
+  SetTimeScale(1.0f);
+  isPlaying = true;
+}
+
 void StoryGameManager::Update() {
-  if (Shown(startWindow)) {
-    if (engine::Input::TouchCount() > 0 || engine::Input::GetKeyDown(engine::Key::Space)) {
-      Show(startWindow, false);
-      SetTimeScale(1.0f);
-      isPlaying = true;
-    }
-    return;
-  }
+  if (Shown(startWindow)) return;
   if (pausedForKeys_ && !(keySettingWindow && keySettingWindow->IsShown())) {
     pausedForKeys_ = false;
     Show(pauseWindow, true);

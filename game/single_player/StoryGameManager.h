@@ -109,6 +109,8 @@ class StoryGameManager : public engine::Component {
   void ShowEffect(engine::GameObject* effect);
   void HideBanner();
   void SetupFailed(std::string why);
+  // The start window's press: the window goes and the timed run begins.
+  void BeginRun();
   void TryTeleport();
   bool Owns(std::string_view item) const;
 

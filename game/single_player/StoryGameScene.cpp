@@ -29,17 +29,7 @@ namespace {
 using engine::Color;
 using engine::ui::Place;
 
-const Color DIM = Color::FromBytes(0, 0, 0, 150);
-const Color PANEL = Color::FromBytes(24, 30, 48, 240);
 const Color GOLD = Color::FromBytes(255, 210, 80);
-
-engine::GameObject* Window(engine::GameObject& canvas, std::string name, float panelHeight) {
-  engine::Image* dim = engine::ui::CreateImage(canvas, std::move(name), {}, DIM);
-  dim->GetComponent<engine::RectTransform>()->Stretch();
-  engine::ui::CreateImage(dim->gameObject(), "Panel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, panelHeight}}, PANEL);
-  dim->gameObject().SetActive(false);
-  return &dim->gameObject();
-}
 
 engine::GameObject& PanelOf(engine::GameObject& window) { return window.transform().Find("Panel")->gameObject(); }
 
@@ -93,7 +83,7 @@ engine::GameObject* Effect(engine::Engine& engine, engine::GameObject& manager, 
 void BuildWindows(engine::GameObject& canvas, StoryGameManager& manager) {
   StoryGameManager* m = &manager;
 
-  engine::GameObject* start = Window(canvas, "StartWindow", 1000.0f);
+  engine::GameObject* start = BuildPlayWindow(canvas, "StartWindow", 1000.0f);
   engine::GameObject& startPanel = PanelOf(*start);
   Title(startPanel, "");
   engine::ui::CreateText(startPanel, "Content", {{0.5f, 0.5f}, {0.0f, 20.0f}, {1050.0f, 480.0f}}, "", 64);
@@ -101,7 +91,7 @@ void BuildWindows(engine::GameObject& canvas, StoryGameManager& manager) {
                          "화면을 터치하면 시작합니다", 56, Color::FromBytes(170, 200, 255));
   manager.startWindow = start;
 
-  engine::GameObject* pause = Window(canvas, "PauseWindow", 1150.0f);
+  engine::GameObject* pause = BuildPlayWindow(canvas, "PauseWindow", 1150.0f);
   engine::GameObject& pausePanel = PanelOf(*pause);
   Title(pausePanel, "일시정지");
   WindowButton(
@@ -112,7 +102,7 @@ void BuildWindows(engine::GameObject& canvas, StoryGameManager& manager) {
       pausePanel, "Continue", 3, "계속하기", [m] { m->Continue(); }, Color::FromBytes(60, 150, 90));
   manager.pauseWindow = pause;
 
-  engine::GameObject* failed = Window(canvas, "FailedWindow", 960.0f);
+  engine::GameObject* failed = BuildPlayWindow(canvas, "FailedWindow", 960.0f);
   engine::GameObject& failedPanel = PanelOf(*failed);
   Title(failedPanel, "실패", Color::FromBytes(255, 110, 100));
   WindowButton(
@@ -122,7 +112,7 @@ void BuildWindows(engine::GameObject& canvas, StoryGameManager& manager) {
       failedPanel, "Restart", 2, "다시하기", [m] { m->RestartGame(); }, Color::FromBytes(60, 150, 90));
   manager.failedWindow = failed;
 
-  engine::GameObject* clear = Window(canvas, "ClearWindow", 1400.0f);
+  engine::GameObject* clear = BuildPlayWindow(canvas, "ClearWindow", 1400.0f);
   engine::GameObject& clearPanel = PanelOf(*clear);
   Title(clearPanel, "클리어!", GOLD);
   manager.Current = TimeRow(clearPanel, "Current", -300.0f, "기록");

@@ -10,6 +10,7 @@
 #include "game/core/Map.h"
 #include "game/core/ResourcePaths.h"
 #include "game/core/SettingManager.h"
+#include "game/single_player/FallOutOfMap.h"
 
 namespace game {
 
@@ -38,6 +39,8 @@ LoadedStoryStage LoadStoryStage(engine::Engine& engine, std::int32_t mapCode, Ga
     return stage;
   }
   stage.ninja->controller = controller;
+  stage.fall = stage.map->AddComponent<FallOutOfMap>();
+  stage.fall->ninja = stage.ninja;
   if (auto* follow = camera != nullptr ? camera->GetComponent<engine::FollowCamera>() : nullptr) {
     follow->target = &stage.ninja->gameObject();
     CameraHelper::SetUpMapCamera(*follow, *stage.map, stage.mapInfo != nullptr && stage.mapInfo->IsBig);

@@ -16,6 +16,7 @@
 #include "game/core/SceneNames.h"
 #include "game/core/UIHelper.h"
 #include "game/level_objects/FailedObserver.h"
+#include "game/single_player/FallOutOfMap.h"
 #include "game/single_player/StorySelection.h"
 #include "game/single_player/StoryStageLoader.h"
 #include "game/single_player/TrainingTexts.h"
@@ -64,6 +65,7 @@ void TrainingManager::Start() {
   mapInfo = stage.mapInfo;
   if (!stage.error.empty()) return SetupFailed(std::move(stage.error));
   ninja = stage.ninja;
+  fall_ = stage.fall;
   SetLabel(KunaiText, ninja->isInfiniteWeapon, texts::KUNAI_ON, texts::KUNAI_OFF);
   if (SpawnPoint) SpawnPoint->transform().SetPosition(ninja->transform().Position());
 }
@@ -142,7 +144,8 @@ void TrainingManager::HideMessage() { Show(MessageHolder, false); }
 
 void TrainingManager::OnFailed(Ninja* /*failed*/) {
   // Whichever ninja or stage object reported it, the stage's ninja goes back to the point.
-  if (isInvicible || !ninja) return;
+  // Invincibility shields from hazards, not from falling out of the map, which never ends.
+  if (!ninja || (isInvicible && !(fall_ && fall_->HasFallen()))) return;
   ninja->Respawn(SpawnPoint ? SpawnPoint->transform().Position() : ninja->transform().Position());
 }
 

@@ -18,6 +18,7 @@ class Text;
 
 namespace game {
 
+class FallOutOfMap;
 class GameController;
 class Map;
 class Ninja;
@@ -87,6 +88,7 @@ class TrainingManager : public engine::Component {
   void SetupFailed(std::string why);
 
   std::string setupError_;
+  engine::Ref<FallOutOfMap> fall_;  // the loaded map's
   platform::EventSubscription blindListener_;
 };
 

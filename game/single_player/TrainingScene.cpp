@@ -29,7 +29,6 @@ namespace {
 using engine::Color;
 namespace texts = training_texts;
 
-const Color DIM = Color::FromBytes(0, 0, 0, 150);
 const Color PANEL = Color::FromBytes(24, 30, 48, 240);
 const Color TOOL = Color::FromBytes(40, 60, 100, 220);
 
@@ -59,10 +58,8 @@ void PauseButton(engine::GameObject& panel, std::string name, int row, std::stri
 
 engine::GameObject* BuildPauseWindow(engine::GameObject& canvas, TrainingManager* m) {
   constexpr float HEIGHT = 1150.0f;
-  engine::Image* dim = engine::ui::CreateImage(canvas, "PauseWindow", {}, DIM);
-  dim->GetComponent<engine::RectTransform>()->Stretch();
-  engine::Image* panel = engine::ui::CreateImage(dim->gameObject(), "Panel", {{0.5f, 0.5f}, {}, {1200.0f, HEIGHT}}, PANEL);
-  engine::GameObject& p = panel->gameObject();
+  engine::GameObject* window = BuildPlayWindow(canvas, "PauseWindow", HEIGHT);
+  engine::GameObject& p = window->transform().Find("Panel")->gameObject();
   engine::ui::CreateText(p, "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, std::string(texts::PAUSE_TITLE),
                          110)
       ->bold = true;
@@ -70,8 +67,7 @@ engine::GameObject* BuildPauseWindow(engine::GameObject& canvas, TrainingManager
   PauseButton(p, "Story", 1, texts::STORY, [m] { m->GoStoryScene(); });
   PauseButton(p, "Restart", 2, texts::RESTART, [m] { m->RestartGame(); });
   PauseButton(p, "Continue", 3, texts::CONTINUE, [m] { m->Continue(); }, Color::FromBytes(60, 150, 90));
-  dim->gameObject().SetActive(false);
-  return &dim->gameObject();
+  return window;
 }
 
 void BuildTools(engine::GameObject& canvas, TrainingManager& manager) {

@@ -18,9 +18,11 @@
 #include "game/character/ControlsContent.h"
 #include "game/character/GameController.h"
 #include "game/character/KeySettingWindow.h"
+#include "game/character/Ninja.h"
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
 #include "game/level_objects/SuccessContact.h"
+#include "game/single_player/FallOutOfMap.h"
 #include "game/single_player/PlaySceneBase.h"
 #include "game/single_player/TutorialManager.h"
 #include "game/single_player/TutorialTexts.h"
@@ -32,19 +34,15 @@ using engine::Color;
 namespace texts = tutorial_texts;
 
 constexpr std::string_view NINJA_TEMPLATE = "Ninja";
-const Color DIM = Color::FromBytes(0, 0, 0, 150);
 const Color PANEL = Color::FromBytes(24, 30, 48, 240);
 const Color GOLD = Color::FromBytes(255, 210, 80);
 
 engine::GameObject* Window(engine::GameObject& canvas, std::string name, std::string_view title, Color titleColor) {
-  engine::Image* dim = engine::ui::CreateImage(canvas, std::move(name), {}, DIM);
-  dim->GetComponent<engine::RectTransform>()->Stretch();
-  engine::Image* panel = engine::ui::CreateImage(dim->gameObject(), "Panel", {{0.5f, 0.5f}, {}, {1200.0f, 1000.0f}}, PANEL);
-  engine::ui::CreateText(panel->gameObject(), "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}},
-                         std::string(title), 110, titleColor)
+  engine::GameObject* window = BuildPlayWindow(canvas, std::move(name), 1000.0f);
+  engine::ui::CreateText(window->transform().Find("Panel")->gameObject(), "Title",
+                         {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, std::string(title), 110, titleColor)
       ->bold = true;
-  dim->gameObject().SetActive(false);
-  return &dim->gameObject();
+  return window;
 }
 
 // A button of a window's panel, the `row`-th from the panel's bottom.
@@ -162,6 +160,8 @@ TutorialManager* TutorialScene::Build(engine::Engine& engine, std::string_view m
   if (engine::GameObject* ninja = engine.Instantiate(NINJA_TEMPLATE, {start.x, start.y, 0.0f})) {
     if (ninja->GetComponent<SuccessContactSubject>() == nullptr) ninja->AddComponent<SuccessContactSubject>();
     manager->ninja = ninja;
+    // A fall off the map fails the step like any hazard.
+    if (map != nullptr) map->AddComponent<FallOutOfMap>()->ninja = ninja->GetComponent<Ninja>();
   }
 
   engine::Canvas* canvas = engine::ui::CreateCanvas(engine, "TutorialCanvas", 20);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -51,6 +52,7 @@ engine::GameObject* CreateAdScreen(engine::GameObject& overlay, const std::strin
   constexpr int ACTION_FONT_SIZE = 80;
   constexpr float BADGE_HEIGHT = 64.0f;  // canvas units
   engine::GameObject* screen = CreateFullScreen(overlay, name, BACKGROUND);
+  screen->AddComponent<engine::ModalLayer>();
   CreateBadge(*screen, BADGE_HEIGHT);
   CreateLabel(*screen, "Title", {{0.5f, 0.5f}, {0.0f, 850.0f}, {1300.0f, 220.0f}}, title, TITLE_FONT_SIZE, true);
   CreateLabel(*screen, "Subtitle", {{0.5f, 0.5f}, {0.0f, 660.0f}, {1300.0f, 120.0f}}, subtitle, SUBTITLE_FONT_SIZE);

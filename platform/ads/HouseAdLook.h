@@ -41,7 +41,8 @@ engine::Text* CreateCaption(engine::Image& block, const std::string& text, int f
 engine::GameObject* CreateFullScreen(engine::GameObject& overlay, const std::string& name, engine::Color color);
 // The small "광고" tag an ad carries in its top-left corner, `size` canvas units high.
 void CreateBadge(engine::GameObject& parent, float size);
-// A full-screen ad's screen: its background, the "광고" tag, `title` and `subtitle` at the top
+// A full-screen ad's screen, which takes the input while it shows (engine::ModalLayer: no key
+// or touch reaches the game behind it, nor does the press that closes it): its background, the "광고" tag, `title` and `subtitle` at the top
 // and the green "무료 · 지금 플레이" block near the bottom; the middle is the ad's own.
 engine::GameObject* CreateAdScreen(engine::GameObject& overlay, const std::string& name, const std::string& title,
                                    const std::string& subtitle);

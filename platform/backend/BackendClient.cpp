@@ -2,39 +2,39 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/base/Log.h"
 
 namespace platform::backend {
 namespace {
 
 using nlohmann::json;
 
-std::map<std::string, std::int64_t> Balances(const json& body) {
-  return body.at("balances").get<std::map<std::string, std::int64_t>>();
-}
-
-std::vector<StatisticInfo> Statistics(const json& body) {
-  std::vector<StatisticInfo> out;
-  for (const json& entry : body.at("statistics")) out.push_back({entry.at("name"), entry.at("value")});
-  return out;
-}
-
-std::vector<LeaderboardEntry> Rows(const json& body) {
-  std::vector<LeaderboardEntry> out;
-  for (const json& row : body.at("rows")) {
-    out.push_back({row.at("playerId"), row.at("displayName"), row.at("position"), row.at("value")});
-  }
-  return out;
-}
-
-AccountInfo Account(const json& body) { return {body.at("playerId"), body.at("displayName")}; }
-
-SignInInfo SignIn(const json& body) { return {body.at("playerId"), body.at("newlyCreated")}; }
+// A connection attempt lasts at most this long, and is made again while the deadline allows:
+// a connect that hangs can only be abandoned between attempts. Seconds.
+constexpr double CONNECT_ATTEMPT_SECONDS = 1.0;
+// How often a stopped request is stopped again until the worker lets go of it. Milliseconds.
+constexpr int RESTOP_MILLISECONDS = 50;
 
 json PurchaseBody(const PurchaseRequest& request) {
   json body{{"itemId", request.itemId}, {"currency", request.currency}, {"price", request.price}};
   if (request.storeId) body["storeId"] = *request.storeId;
   return body;
+}
+
+// Failures the server did not state; they are logged.
+bool Unexplained(ErrorKind kind) { return kind == ErrorKind::ConnectionError || kind == ErrorKind::MalformedAnswer; }
+
+void SetTimeouts(httplib::Client& http, double seconds, double connectSeconds) {
+  auto whole = [](double s) { return static_cast<time_t>(s); };
+  auto micros = [](double s) { return static_cast<time_t>((s - std::floor(s)) * 1e6); };
+  http.set_connection_timeout(whole(connectSeconds), micros(connectSeconds));
+  http.set_read_timeout(whole(seconds), micros(seconds));
+  http.set_write_timeout(whole(seconds), micros(seconds));
 }
 
 }  // namespace
@@ -44,9 +44,24 @@ std::string BackendClient::DefaultUrl() {
   return "http://127.0.0.1:" + std::to_string(DEFAULT_PORT);
 }
 
+double BackendClient::DefaultDeadline() {
+  constexpr double FALLBACK = 10.0;
+  const char* text = std::getenv("NINJA_BACKEND_DEADLINE");
+  if (text == nullptr || *text == '\0') return FALLBACK;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (*end != '\0' || !std::isfinite(seconds) || seconds <= 0.0) {
+    engine::Log::Error(std::string("Backend: NINJA_BACKEND_DEADLINE \"") + text + "\" is no positive number of seconds; using 10");
+    return FALLBACK;
+  }
+  return seconds;
+}
+
 BackendClient::BackendClient(Options options) : options_(std::move(options)) {
   if (options_.baseUrl.empty()) options_.baseUrl = DefaultUrl();
+  if (options_.deadlineSeconds <= 0.0) options_.deadlineSeconds = DefaultDeadline();
   worker_ = std::thread([this] { Run(); });
+  watchdog_ = std::thread([this] { Watch(); });
 }
 
 BackendClient::~BackendClient() {
@@ -57,7 +72,14 @@ BackendClient::~BackendClient() {
     jobs_.clear();
   }
   wake_.notify_all();
+  watch_.notify_all();
   worker_.join();
+  {
+    std::lock_guard lock(mutex_);
+    watching_ = false;
+  }
+  watch_.notify_all();
+  watchdog_.join();
 }
 
 void BackendClient::Enqueue(Job job) {
@@ -68,26 +90,26 @@ void BackendClient::Enqueue(Job job) {
   wake_.notify_one();
 }
 
-template <class T, class Parse>
-void BackendClient::Call(std::string path, json body, Callback<T> done, Parse parse, bool keepsTicket) {
+template <class T>
+void BackendClient::Call(std::string path, json body, Callback<T> done, Result<T> (*read)(const Answer&),
+                         bool keepsTicket) {
   Job job;
   job.path = std::move(path);
   job.body = std::move(body);
   job.keepsTicket = keepsTicket;
-  job.finish = [post = options_.post, alive = alive_, done = std::move(done), parse](const Reply& reply) {
-    Result<T> result;
-    if (reply.ok) {
-      try {
-        result.value = parse(reply.body);
-      } catch (const std::exception& error) {
-        result.error = {ErrorKind::Unknown, std::string("the answer is malformed: ") + error.what()};
+  job.finish = [post = options_.post, alive = alive_, path = job.path, done = std::move(done), read](const Answer& answer) {
+    Result<T> result = read(answer);
+    const bool log = !result.Ok() && Unexplained(result.error.kind);
+    if (!done && !log) return;
+    post([alive, path, done, log, result = std::move(result)] {
+      if (!*alive) return;
+      // A malformed answer is the server's fault and an error; no answer at all (no server, or
+      // the deadline passed) is the network's, and only a debug line: offline play retries it.
+      if (log) {
+        engine::Log::Write(result.error.kind == ErrorKind::MalformedAnswer ? engine::LogLevel::Error : engine::LogLevel::Debug,
+                           "Backend: " + path + ": " + result.error.message);
       }
-    } else {
-      result.error = reply.error;
-    }
-    if (!done) return;
-    post([alive, done, result = std::move(result)] {
-      if (*alive) done(result);
+      if (done) done(result);
     });
   };
   Enqueue(std::move(job));
@@ -103,58 +125,97 @@ void BackendClient::Run() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    const Reply reply = Send(job);
-    if (job.keepsTicket && reply.ok && reply.body.contains("sessionTicket") && reply.body["sessionTicket"].is_string()) {
-      ticket_ = reply.body["sessionTicket"].get<std::string>();
+    const Answer answer = Send(job);
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    if (job.keepsTicket && answer.ok && answer.body.contains("sessionTicket") && answer.body["sessionTicket"].is_string()) {
+      ticket_ = answer.body["sessionTicket"].get<std::string>();
     }
     if (job.forgetsTicket) ticket_.clear();
-    if (job.finish) job.finish(reply);
+    if (job.finish) job.finish(answer);
   }
 }
 
-BackendClient::Reply BackendClient::Send(const Job& job) {
-  Reply reply;
+Answer BackendClient::Send(const Job& job) {
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.deadlineSeconds));
   httplib::Client http(options_.baseUrl);
-  http.set_connection_timeout(options_.timeoutSeconds, 0);
-  http.set_read_timeout(options_.timeoutSeconds, 0);
-  http.set_write_timeout(options_.timeoutSeconds, 0);
   http.set_tcp_nodelay(true);
   httplib::Headers headers;
   if (!ticket_.empty()) headers.emplace("Authorization", "Bearer " + ticket_);
-  const auto response = http.Post(job.path, headers, job.body.dump(), "application/json");
-  if (!response) {
-    reply.error = {ErrorKind::ConnectionError, "no answer from " + options_.baseUrl + ": " + httplib::to_string(response.error())};
-    return reply;
+  const std::string body = job.body.dump();
+  {
+    std::lock_guard lock(mutex_);
+    inFlight_ = &http;
+    deadline_ = deadline;
+    timedOut_ = false;
   }
-  json body = json::parse(response->body, nullptr, false);
-  if (response->status == 200 && body.is_object()) {
-    reply.ok = true;
-    reply.body = std::move(body);
-    return reply;
+  watch_.notify_all();
+  httplib::Result response{nullptr, httplib::Error::Unknown};
+  while (true) {
+    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_ || timedOut_ || left <= 0.0) break;
+    }
+    SetTimeouts(http, left, std::min(left, CONNECT_ATTEMPT_SECONDS));
+    response = http.Post(job.path, headers, body, "application/json");
+    // Nothing was sent when the connection was not made, so another attempt is safe.
+    if (response || response.error() != httplib::Error::ConnectionTimeout) break;
   }
-  if (body.is_object() && body.contains("error") && body["error"].is_object()) {
-    const json& error = body["error"];
-    reply.error.kind = ErrorKindFromWire(error.value("kind", ""));
-    reply.error.message = error.value("message", "");
+  bool timedOut = false;
+  {
+    std::lock_guard lock(mutex_);
+    inFlight_ = nullptr;
+    timedOut = timedOut_ || Clock::now() >= deadline;
+  }
+  if (response) return ReadAnswer(response->status, response->body);
+  Answer answer;
+  if (timedOut) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options_.deadlineSeconds);
+    answer.error = {ErrorKind::ConnectionError,
+                    "timed out: no complete answer from " + options_.baseUrl + " within " + seconds + " s"};
   } else {
-    reply.error = {ErrorKind::Unknown, "HTTP " + std::to_string(response->status) + " from " + job.path};
+    answer.error = {ErrorKind::ConnectionError, "no answer from " + options_.baseUrl + ": " + httplib::to_string(response.error())};
   }
-  return reply;
+  return answer;
+}
+
+void BackendClient::Watch() {
+  std::unique_lock lock(mutex_);
+  while (watching_) {
+    if (inFlight_ == nullptr) {
+      watch_.wait(lock);
+      continue;
+    }
+    if (stopping_ || Clock::now() >= deadline_) {
+      timedOut_ = !stopping_;
+      // Shuts the request's socket down, so the worker's blocking read or write ends at once.
+      // A request not yet on its socket is stopped on the next round.
+      inFlight_->stop();
+      watch_.wait_for(lock, std::chrono::milliseconds(RESTOP_MILLISECONDS));
+      continue;
+    }
+    watch_.wait_until(lock, deadline_);
+  }
 }
 
 void BackendClient::RequestDeviceCode(const std::string& deviceId, const std::string& deviceSecret,
                                       Callback<std::string> done) {
   Call<std::string>("/v1/device/code", {{"deviceId", deviceId}, {"deviceSecret", deviceSecret}}, std::move(done),
-                    [](const json& b) { return b.at("code").get<std::string>(); });
+                    ReadDeviceCode);
 }
 
 void BackendClient::LoginWithCode(const std::string& code, bool createAccount, Callback<SignInInfo> done) {
-  Call<SignInInfo>("/v1/login/code", {{"code", code}, {"createAccount", createAccount}}, std::move(done), SignIn, true);
+  Call<SignInInfo>("/v1/login/code", {{"code", code}, {"createAccount", createAccount}}, std::move(done), ReadSignIn, true);
 }
 
 void BackendClient::LoginWithCustomId(const std::string& customId, bool createAccount, Callback<SignInInfo> done) {
-  Call<SignInInfo>("/v1/login/custom", {{"customId", customId}, {"createAccount", createAccount}}, std::move(done), SignIn,
-                   true);
+  Call<SignInInfo>("/v1/login/custom", {{"customId", customId}, {"createAccount", createAccount}}, std::move(done),
+                   ReadSignIn, true);
 }
 
 void BackendClient::ForgetCredentials() {
@@ -166,104 +227,80 @@ void BackendClient::ForgetCredentials() {
 }
 
 void BackendClient::GetTitleData(Callback<std::map<std::string, std::string>> done) {
-  Call<std::map<std::string, std::string>>("/v1/title-data", json::object(), std::move(done), [](const json& b) {
-    return b.at("data").get<std::map<std::string, std::string>>();
-  });
+  Call<std::map<std::string, std::string>>("/v1/title-data", json::object(), std::move(done), ReadTextData);
 }
 
 void BackendClient::GetProfile(Callback<AccountInfo> done) {
-  Call<AccountInfo>("/v1/profile", json::object(), std::move(done), Account);
+  Call<AccountInfo>("/v1/profile", json::object(), std::move(done), ReadAccount);
 }
 
 void BackendClient::FindAccountByDisplayName(const std::string& displayName, Callback<AccountInfo> done) {
-  Call<AccountInfo>("/v1/accounts/lookup", {{"displayName", displayName}}, std::move(done), Account);
+  Call<AccountInfo>("/v1/accounts/lookup", {{"displayName", displayName}}, std::move(done), ReadAccount);
 }
 
 void BackendClient::SetDisplayName(const std::string& displayName, const std::optional<PurchaseRequest>& payment,
                                    Callback<std::map<std::string, std::int64_t>> done) {
   json body{{"displayName", displayName}};
   if (payment) body["purchase"] = PurchaseBody(*payment);
-  Call<std::map<std::string, std::int64_t>>("/v1/profile/display-name", std::move(body), std::move(done), Balances);
+  Call<std::map<std::string, std::int64_t>>("/v1/profile/display-name", std::move(body), std::move(done), ReadBalances);
 }
 
 void BackendClient::GetUserData(const std::optional<std::vector<std::string>>& keys,
                                 Callback<std::map<std::string, std::string>> done) {
   json body = json::object();
   if (keys) body["keys"] = *keys;
-  Call<std::map<std::string, std::string>>("/v1/user-data/get", std::move(body), std::move(done), [](const json& b) {
-    return b.at("data").get<std::map<std::string, std::string>>();
-  });
+  Call<std::map<std::string, std::string>>("/v1/user-data/get", std::move(body), std::move(done), ReadTextData);
 }
 
 void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data, Callback<Nothing> done) {
-  Call<Nothing>("/v1/user-data/update", {{"data", data}}, std::move(done), [](const json&) { return Nothing{}; });
+  Call<Nothing>("/v1/user-data/update", {{"data", data}}, std::move(done), ReadNothing);
 }
 
 void BackendClient::GetInventory(Callback<InventoryInfo> done) {
-  Call<InventoryInfo>("/v1/inventory", json::object(), std::move(done), [](const json& b) {
-    InventoryInfo info;
-    for (const json& item : b.at("items")) info.items.push_back(item.at("itemId"));
-    info.balances = Balances(b);
-    return info;
-  });
+  Call<InventoryInfo>("/v1/inventory", json::object(), std::move(done), ReadInventory);
 }
 
 void BackendClient::GetStoreItems(const std::string& storeId, Callback<std::vector<StoreItemInfo>> done) {
-  Call<std::vector<StoreItemInfo>>("/v1/store", {{"storeId", storeId}}, std::move(done), [](const json& b) {
-    std::vector<StoreItemInfo> items;
-    for (const json& item : b.at("items")) {
-      items.push_back({item.at("itemId"), item.at("prices").get<std::map<std::string, std::uint32_t>>()});
-    }
-    return items;
-  });
+  Call<std::vector<StoreItemInfo>>("/v1/store", {{"storeId", storeId}}, std::move(done), ReadStoreItems);
 }
 
 void BackendClient::PurchaseItem(const PurchaseRequest& request, Callback<PurchaseInfo> done) {
-  Call<PurchaseInfo>("/v1/purchase", PurchaseBody(request), std::move(done), [](const json& b) {
-    PurchaseInfo info;
-    for (const json& item : b.at("items")) info.items.push_back(item.at("itemId"));
-    info.currency = b.at("currency");
-    info.price = b.at("price");
-    info.balances = Balances(b);
-    return info;
-  });
+  Call<PurchaseInfo>("/v1/purchase", PurchaseBody(request), std::move(done), ReadPurchase);
 }
 
 void BackendClient::AddCurrency(const std::string& currency, std::int64_t amount, Callback<std::int64_t> done) {
-  Call<std::int64_t>("/v1/currency/add", {{"currency", currency}, {"amount", amount}}, std::move(done),
-                     [](const json& b) { return b.at("balance").get<std::int64_t>(); });
+  Call<std::int64_t>("/v1/currency/add", {{"currency", currency}, {"amount", amount}}, std::move(done), ReadBalance);
 }
 
 void BackendClient::SubtractCurrency(const std::string& currency, std::int64_t amount, Callback<std::int64_t> done) {
-  Call<std::int64_t>("/v1/currency/subtract", {{"currency", currency}, {"amount", amount}}, std::move(done),
-                     [](const json& b) { return b.at("balance").get<std::int64_t>(); });
+  Call<std::int64_t>("/v1/currency/subtract", {{"currency", currency}, {"amount", amount}}, std::move(done), ReadBalance);
 }
 
 void BackendClient::ExecuteScript(const std::string& name, const json& args, Callback<json> done) {
-  Call<json>("/v1/scripts/" + name, {{"args", args}}, std::move(done), [](const json& b) { return b.value("result", json()); });
+  Call<json>("/v1/scripts/" + name, {{"args", args}}, std::move(done), ReadScriptResult);
 }
 
 void BackendClient::UpdateStatistics(const std::vector<StatisticInfo>& statistics, Callback<std::vector<StatisticInfo>> done) {
   json list = json::array();
   for (const StatisticInfo& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
-  Call<std::vector<StatisticInfo>>("/v1/statistics/update", {{"statistics", list}}, std::move(done), Statistics);
+  Call<std::vector<StatisticInfo>>("/v1/statistics/update", {{"statistics", list}}, std::move(done), ReadStatistics);
 }
 
 void BackendClient::GetStatistics(const std::vector<std::string>& names, Callback<std::vector<StatisticInfo>> done) {
-  Call<std::vector<StatisticInfo>>("/v1/statistics/get", {{"names", names}}, std::move(done), Statistics);
+  Call<std::vector<StatisticInfo>>("/v1/statistics/get", {{"names", names}}, std::move(done), ReadStatistics);
 }
 
 void BackendClient::GetLeaderboard(const std::string& statistic, std::int64_t start, std::int64_t maxRows,
                                    Callback<std::vector<LeaderboardEntry>> done) {
   Call<std::vector<LeaderboardEntry>>("/v1/leaderboard", {{"statistic", statistic}, {"start", start}, {"max", maxRows}},
-                                      std::move(done), Rows);
+                                      std::move(done), ReadLeaderboard);
 }
 
 void BackendClient::GetLeaderboardAroundPlayer(const std::string& statistic, const std::string& playerId,
                                                std::int64_t maxRows, Callback<std::vector<LeaderboardEntry>> done) {
   Call<std::vector<LeaderboardEntry>>("/v1/leaderboard/around",
                                       {{"statistic", statistic}, {"playerId", playerId}, {"max", maxRows}},
-                                      std::move(done), Rows);
+                                      std::move(done), ReadLeaderboard);
 }
 
 }  // namespace platform::backend

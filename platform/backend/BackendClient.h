@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,70 +15,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backend/BackendError.h"
+#include "platform/backend/BackendAnswer.h"
+#include "platform/backend/BackendTypes.h"
+
+namespace httplib {
+class Client;
+}
 
 namespace platform::backend {
-
-// The answer of one call: a value, or the error.
-template <class T>
-struct Result {
-  std::optional<T> value;
-  BackendError error;
-  bool Ok() const { return value.has_value(); }
-};
-
-struct Nothing {};
-
-struct SignInInfo {
-  std::string playerId;
-  bool newlyCreated = false;
-};
-
-struct AccountInfo {
-  std::string playerId;
-  std::string displayName;
-};
-
-struct StoreItemInfo {
-  std::string itemId;
-  std::map<std::string, std::uint32_t> prices;  // currency code -> price
-};
-
-struct InventoryInfo {
-  std::vector<std::string> items;  // in the order they were acquired
-  std::map<std::string, std::int64_t> balances;
-};
-
-struct PurchaseRequest {
-  std::string itemId;
-  std::optional<std::string> storeId;  // none: bought at the catalog price
-  std::string currency;
-  std::int64_t price = 0;
-};
-
-struct PurchaseInfo {
-  std::vector<std::string> items;  // what was bought
-  std::string currency;
-  std::int64_t price = 0;
-  std::map<std::string, std::int64_t> balances;  // after the purchase
-};
-
-struct StatisticInfo {
-  std::string name;
-  std::int64_t value = 0;
-};
-
-struct LeaderboardEntry {
-  std::string playerId;
-  std::string displayName;
-  std::int64_t position = 0;
-  std::int64_t value = 0;
-};
 
 // The game-backend client. Calls go out in order on one worker thread (HTTP never blocks the
 // caller); each answer is handed to `post`, which must run it on the caller's thread (the
 // game's main thread), so callbacks never run on the worker. A call whose answer arrives
 // after the client is gone runs nothing. Every callback may be empty.
+//
+// Every call has one deadline for connecting, sending and receiving the whole answer; a call
+// that misses it fails with ConnectionError, however slowly the server keeps talking. A
+// failure the server did not state (no answer, the deadline, a malformed answer) is logged
+// once, with the call's path, on the poster's thread. Destroying the client abandons the call
+// in progress and returns within about a second.
 class BackendClient {
  public:
   using Poster = std::function<void(std::function<void()>)>;
@@ -87,13 +43,15 @@ class BackendClient {
   static constexpr int DEFAULT_PORT = 47110;
 
   struct Options {
-    std::string baseUrl;      // "http://127.0.0.1:47110"; empty: DefaultUrl()
-    Poster post;              // required
-    int timeoutSeconds = 5;   // per call; a call that times out fails with ConnectionError
+    std::string baseUrl;            // "http://127.0.0.1:47110"; empty: DefaultUrl()
+    Poster post;                    // required
+    double deadlineSeconds = 0.0;   // per call: connecting, sending and the whole answer; 0: DefaultDeadline()
   };
 
   // NINJA_BACKEND_URL, else the embedded server on this machine.
   static std::string DefaultUrl();
+  // NINJA_BACKEND_DEADLINE (seconds, a positive number), else 10 s.
+  static double DefaultDeadline();
 
   explicit BackendClient(Options options);
   ~BackendClient();
@@ -137,33 +95,38 @@ class BackendClient {
                                   Callback<std::vector<LeaderboardEntry>> done);
 
  private:
-  struct Reply {
-    bool ok = false;
-    nlohmann::json body;
-    BackendError error;
-  };
   struct Job {
     std::string path;
     nlohmann::json body;
     bool keepsTicket = false;    // a sign-in: remember the answer's ticket
     bool forgetsTicket = false;  // sign-out: drop the ticket after the call
-    std::function<void(const Reply&)> finish;  // runs on the worker
+    std::function<void(const Answer&)> finish;  // runs on the worker
   };
+  using Clock = std::chrono::steady_clock;
 
-  template <class T, class Parse>
-  void Call(std::string path, nlohmann::json body, Callback<T> done, Parse parse, bool keepsTicket = false);
+  template <class T>
+  void Call(std::string path, nlohmann::json body, Callback<T> done, Result<T> (*read)(const Answer&),
+            bool keepsTicket = false);
   void Enqueue(Job job);
   void Run();
-  Reply Send(const Job& job);
+  Answer Send(const Job& job);
+  // Stops the HTTP request in progress when its deadline passes or the client closes.
+  void Watch();
 
   Options options_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;   // the worker: a job or stopping
+  std::condition_variable watch_;  // the watchdog: a request started or ended, or closing
   std::deque<Job> jobs_;
   bool stopping_ = false;
+  bool watching_ = true;
+  httplib::Client* inFlight_ = nullptr;  // the worker's request; guarded by mutex_
+  Clock::time_point deadline_;           // of inFlight_
+  bool timedOut_ = false;                // inFlight_ was stopped at its deadline
   std::string ticket_;  // worker thread only
   std::thread worker_;
+  std::thread watchdog_;
 };
 
 }  // namespace platform::backend

@@ -6,7 +6,7 @@
 namespace platform::backend {
 
 ErrorKind ErrorKindFromWire(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, ErrorKind>, 11> kNames{{
+  static constexpr std::array<std::pair<std::string_view, ErrorKind>, 16> kNames{{
       {"item_not_found", ErrorKind::ItemNotFound},
       {"wrong_currency", ErrorKind::WrongCurrency},
       {"wrong_price", ErrorKind::WrongPrice},
@@ -18,6 +18,11 @@ ErrorKind ErrorKindFromWire(std::string_view name) {
       {"duplicate", ErrorKind::Duplicate},
       {"invalid_request", ErrorKind::InvalidRequest},
       {"not_signed_in", ErrorKind::NotSignedIn},
+      {"not_found", ErrorKind::NotFound},
+      {"too_large", ErrorKind::TooLarge},
+      {"timeout", ErrorKind::ServerBusy},
+      {"too_many_connections", ErrorKind::ServerBusy},
+      {"busy", ErrorKind::ServerBusy},
   }};
   for (const auto& [wire, kind] : kNames) {
     if (wire == name) return kind;

@@ -6,7 +6,9 @@
 namespace platform::backend {
 
 // The kinds of failure the game tells apart. The server names them on the wire
-// ("item_not_found", ...); ConnectionError means no answer came at all.
+// ("item_not_found", ...); ConnectionError means no complete answer came in time (no server,
+// or the call's deadline passed); MalformedAnswer means an answer came that does not have
+// the shape of the call's answer (not JSON, a field missing or of the wrong type).
 enum class ErrorKind {
   ItemNotFound,
   WrongCurrency,
@@ -19,13 +21,17 @@ enum class ErrorKind {
   Duplicate,
   InvalidRequest,
   NotSignedIn,
+  NotFound,
+  TooLarge,
+  ServerBusy,
   ConnectionError,
+  MalformedAnswer,
   Unknown,
 };
 
 struct BackendError {
   ErrorKind kind = ErrorKind::Unknown;
-  std::string message;  // the server's text, for logs and the messages that show it
+  std::string message;  // the server's text, or what went wrong; for logs and the messages that show it
 };
 
 // Unknown names give Unknown.

@@ -37,14 +37,10 @@ bool IsHex(const std::string& text, std::size_t length) {
 }
 
 std::optional<DeviceIdentity> Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-  if (data.is_discarded() || !data.is_object()) return std::nullopt;
-  DeviceIdentity identity;
-  identity.deviceId = data.value("deviceId", "");
-  identity.secret = data.value("secret", "");
-  if (!IsHex(identity.deviceId, 32) || !IsHex(identity.secret, 64)) return std::nullopt;
-  return identity;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return DeviceIdentity::Parse(text.str());
 }
 
 // Writes the identity to a temporary file created 0600, syncs it and renames it over `file`.
@@ -58,8 +54,7 @@ bool Write(const std::filesystem::path& file, const DeviceIdentity& identity, st
     error = "cannot create " + temporary + ": " + std::strerror(errno);
     return false;
   }
-  const std::string text =
-      nlohmann::json{{"format", 1}, {"deviceId", identity.deviceId}, {"secret", identity.secret}}.dump() + "\n";
+  const std::string text = identity.ToText();
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
@@ -72,10 +67,30 @@ bool Write(const std::filesystem::path& file, const DeviceIdentity& identity, st
 
 }  // namespace
 
+std::optional<DeviceIdentity> DeviceIdentity::Parse(std::string_view text) {
+  const nlohmann::json data = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (!data.is_object()) return std::nullopt;
+  const auto deviceId = data.find("deviceId");
+  const auto secret = data.find("secret");
+  if (deviceId == data.end() || secret == data.end() || !deviceId->is_string() || !secret->is_string()) {
+    return std::nullopt;
+  }
+  DeviceIdentity identity;
+  identity.deviceId = deviceId->get<std::string>();
+  identity.secret = secret->get<std::string>();
+  if (!IsHex(identity.deviceId, 32) || !IsHex(identity.secret, 64)) return std::nullopt;
+  return identity;
+}
+
+std::string DeviceIdentity::ToText() const {
+  return nlohmann::json{{"format", 1}, {"deviceId", deviceId}, {"secret", secret}}.dump() + "\n";
+}
+
 std::filesystem::path DeviceIdentity::DefaultFile() { return engine::DataDirectory() / "device-identity.json"; }
 
 std::optional<DeviceIdentity> DeviceIdentity::LoadOrCreate(const std::filesystem::path& file, std::string& error) {
   struct stat info {};
+  bool replaced = false;
   if (::stat(file.c_str(), &info) == 0) {
     if ((info.st_mode & 0077) != 0) {
       engine::Log::Error("Device identity " + file.string() + " was readable by others; it is now 0600");
@@ -86,8 +101,9 @@ std::optional<DeviceIdentity> DeviceIdentity::LoadOrCreate(const std::filesystem
     engine::Log::Error("Device identity " + file.string() + " is damaged; kept as " + damaged + ", a new one is made");
     std::error_code ignored;
     std::filesystem::rename(file, damaged, ignored);
+    replaced = true;
   }
-  DeviceIdentity identity{RandomHex(16), RandomHex(32)};
+  DeviceIdentity identity{RandomHex(16), RandomHex(32), replaced};
   if (identity.deviceId.empty() || identity.secret.empty()) {
     error = "no random source for the device identity";
     return std::nullopt;

@@ -36,6 +36,7 @@ void DeviceSignIn::Debug(const std::string& text) const {
 void DeviceSignIn::Authenticate(std::function<void(bool)> done) {
   if (!active_ || !initialized_ || !identity_ || !configuration_.requestServerAuthCode) {
     Debug("cannot authenticate (not configured, active or without an identity)");
+    lastError_ = {backend::ErrorKind::NotAllowed, "the device sign-in is not active or has no identity"};
     if (done) done(false);
     return;
   }
@@ -43,7 +44,10 @@ void DeviceSignIn::Authenticate(std::function<void(bool)> done) {
                             [this, done = std::move(done)](const backend::Result<std::string>& result) {
                               authenticated_ = result.Ok();
                               code_ = result.Ok() ? *result.value : std::string();
-                              if (!result.Ok()) Debug("refused: " + result.error.message);
+                              if (!result.Ok()) {
+                                lastError_ = result.error;
+                                Debug("refused: " + result.error.message);
+                              }
                               if (done) done(result.Ok());
                             });
 }

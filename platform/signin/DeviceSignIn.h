@@ -33,15 +33,21 @@ class DeviceSignIn {
   bool IsActive() const { return active_; }
 
   // Calls `done(true)` once a fresh authorization code is held, `done(false)` when the
-  // identity cannot be read or made, the backend refuses it, or the service is not active.
+  // identity cannot be read or made, the backend refuses it or cannot be reached, or the
+  // service is not active; LastError() then says which.
   void Authenticate(std::function<void(bool)> done);
   bool IsAuthenticated() const { return authenticated_; }
+  // Why the last authentication failed: the backend's error, or NotAllowed when it was not
+  // asked (inactive, unconfigured, no identity).
+  const backend::BackendError& LastError() const { return lastError_; }
   // The code of the last authentication; empty when none. It is good for one sign-in.
   const std::string& GetServerAuthCode() const { return code_; }
   void SignOut();
 
   // This device's id (loaded at Initialize); empty before.
   const std::string& DeviceId() const;
+  // The identity was made at Initialize in place of a damaged file (see DeviceIdentity).
+  bool IdentityReplaced() const { return identity_ && identity_->replacedDamaged; }
 
  private:
   void Debug(const std::string& text) const;
@@ -51,6 +57,7 @@ class DeviceSignIn {
   SignInConfiguration configuration_;
   std::optional<DeviceIdentity> identity_;
   std::string code_;
+  backend::BackendError lastError_;
   bool initialized_ = false, active_ = false, debug_ = false, authenticated_ = false;
 };
 

@@ -12,13 +12,12 @@
 namespace services::backend {
 
 BackendServer::BackendServer(Store& store, Options options)
-    : store_(store), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
-  const std::size_t threads = options_.threads == 0 ? 1 : options_.threads;
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    : store_(store),
+      options_(std::move(options)),
+      server_(std::make_unique<GuardedHttpServer>(options_.limits, RefuseRequest)) {
   server_->set_payload_max_length(MAX_BODY_BYTES);
   // Small answers go out at once instead of waiting for the client's delayed ACK.
   server_->set_tcp_nodelay(true);
-  server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
   InstallRoutes(*server_, store_);
 }

@@ -12,9 +12,13 @@ struct DisplayName {
   static constexpr std::size_t MIN_LENGTH = 3, MAX_LENGTH = 15;  // UTF-16 code units
 
   static bool IsValid(std::string_view name);
-  // The form names are compared in for uniqueness and reservations: ASCII letters folded to
-  // lower case, so "Tamrix" and "tamrix" are the same name.
+  // The stored unique key: ASCII letters folded to lower case ("Tamrix" and "tamrix").
   static std::string Key(std::string_view name);
+  // The form names are compared in for uniqueness, reservations and the look-up: NFKC with
+  // case folding, mapped to Unicode's confusable skeleton and folded again, so look-alikes
+  // such as "ｔａｍｒｉｘ", "tаmrix" (Cyrillic а), "tamrıx" and "NinjaKing"/"NinjaKıng" meet.
+  // Text that is not UTF-8 is read with replacement characters.
+  static std::string Skeleton(std::string_view name);
 };
 
 }  // namespace services::backend

@@ -96,19 +96,11 @@ json Stats(const std::vector<StatisticValue>& values) {
 
 void Answer(httplib::Response& response, int status, const json& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  // Messages may quote the request (a path, a field name): bytes that are not UTF-8 are
+  // replaced rather than failing the answer.
+  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
-void Refuse(httplib::Response& response, const httplib::Request& request, ErrorKind kind, const std::string& message) {
-  if (kind == ErrorKind::Internal) {
-    ServerLog::Error(request.path + " failed: " + message);
-  } else {
-    ServerLog::Info(request.path + " refused (" + std::string(WireName(kind)) + "): " + message);
-  }
-  // Internal details stay in the log.
-  const std::string shown = kind == ErrorKind::Internal ? "the server could not complete the request" : message;
-  Answer(response, HttpStatus(kind), {{"error", {{"kind", WireName(kind)}, {"message", shown}}}});
-}
 
 std::string BearerTicket(const httplib::Request& request) {
   const std::string header = request.get_header_value("Authorization");
@@ -136,16 +128,29 @@ void Route(httplib::Server& server, Store& store, const std::string& path, bool 
       }
       Answer(response, 200, handler(Body{data}, account));
     } catch (const ServiceError& error) {
-      Refuse(response, request, error.Kind(), error.what());
+      RefuseRequest(request, response, error.Kind(), error.what());
     } catch (const json::exception& error) {
-      Refuse(response, request, ErrorKind::InvalidRequest, error.what());
+      RefuseRequest(request, response, ErrorKind::InvalidRequest, error.what());
     } catch (const std::exception& error) {
-      Refuse(response, request, ErrorKind::Internal, error.what());
+      RefuseRequest(request, response, ErrorKind::Internal, error.what());
     }
   });
 }
 
 }  // namespace
+
+void RefuseRequest(const httplib::Request& request, httplib::Response& response, ErrorKind kind,
+                   const std::string& message) {
+  const std::string where = request.remote_addr.empty() ? request.path : request.path + " from " + request.remote_addr;
+  if (kind == ErrorKind::Internal) {
+    ServerLog::Error(where + " failed: " + message);
+  } else {
+    ServerLog::Info(where + " refused (" + std::string(WireName(kind)) + "): " + message);
+  }
+  // Internal details stay in the log.
+  const std::string shown = kind == ErrorKind::Internal ? "the server could not complete the request" : message;
+  Answer(response, HttpStatus(kind), {{"error", {{"kind", WireName(kind)}, {"message", shown}}}});
+}
 
 void InstallRoutes(httplib::Server& server, Store& store) {
   Store* s = &store;
@@ -174,7 +179,7 @@ void InstallRoutes(httplib::Server& server, Store& store) {
       if (!ticket.empty()) s->EndSession(ticket);
       Answer(response, 200, json::object());
     } catch (const std::exception& error) {
-      Refuse(response, request, ErrorKind::Internal, error.what());
+      RefuseRequest(request, response, ErrorKind::Internal, error.what());
     }
   });
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "services/backend/ServiceError.h"
 #include "services/backend/Store.h"
 
 namespace services::backend {
@@ -11,5 +12,10 @@ namespace services::backend {
 // the ticket's account only (leaderboards and the display-name look-up read other players).
 // Errors answer {"error": {"kind": ..., "message": ...}} with the kind's HTTP status.
 void InstallRoutes(httplib::Server& server, Store& store);
+
+// Answers a refused request with the error answer above, logging it: internal failures as
+// errors (their details stay in the log), other refusals as information.
+void RefuseRequest(const httplib::Request& request, httplib::Response& response, ErrorKind kind,
+                   const std::string& message);
 
 }  // namespace services::backend

@@ -167,10 +167,7 @@ void PostgresDatabase::Migrate() {
   Transact(Mode::Write, [](SqlSession& session) {
     // Two servers starting on one empty database must not both create the tables.
     session.Query("SELECT pg_advisory_xact_lock(7140203)");
-    for (const std::string& statement : Schema::Statements(SqlDialect::Postgres)) session.Exec(statement);
-    if (session.Query("SELECT version FROM schema_version").empty()) {
-      session.Exec("INSERT INTO schema_version (version) VALUES (?)", {std::int64_t{Schema::VERSION}});
-    }
+    Schema::Apply(session, SqlDialect::Postgres);
   });
 }
 

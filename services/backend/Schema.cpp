@@ -7,9 +7,12 @@ std::vector<std::string> Schema::Statements(SqlDialect dialect) {
       dialect == SqlDialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY";
   return {
       "CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)",
-      // name_key: the display name in its comparison form (DisplayName::Key); unique.
+      // name_key: the display name with ASCII case folded (DisplayName::Key); unique.
+      // name_skeleton: its look-alike form (DisplayName::Skeleton), which new names must not
+      // share; not unique, as older databases may hold look-alike pairs.
       "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, display_name TEXT, name_key TEXT UNIQUE, "
-      "created_at BIGINT NOT NULL)",
+      "created_at BIGINT NOT NULL, name_skeleton TEXT)",
+      "CREATE INDEX IF NOT EXISTS accounts_by_skeleton ON accounts (name_skeleton)",
       // Sign-in keys of an account: kind 'custom' (custom id) or 'device' (device id), key hashed.
       "CREATE TABLE IF NOT EXISTS credentials (kind TEXT NOT NULL, key_hash TEXT NOT NULL, "
       "account_id TEXT NOT NULL REFERENCES accounts(id), PRIMARY KEY (kind, key_hash))",
@@ -44,8 +47,27 @@ std::vector<std::string> Schema::Statements(SqlDialect dialect) {
       "CREATE INDEX IF NOT EXISTS ledger_by_account ON ledger (account_id, id)",
       // A name listed here may be taken only by the accounts listed with it ('' = nobody).
       "CREATE TABLE IF NOT EXISTS reserved_names (name_key TEXT NOT NULL, account_id TEXT NOT NULL, "
-      "PRIMARY KEY (name_key, account_id))",
+      "name_skeleton TEXT, PRIMARY KEY (name_key, account_id))",
+      "CREATE INDEX IF NOT EXISTS reserved_names_by_skeleton ON reserved_names (name_skeleton)",
   };
+}
+
+void Schema::Apply(SqlSession& session, SqlDialect dialect) {
+  session.Exec("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
+  const auto rows = session.Query("SELECT version FROM schema_version");
+  const std::int64_t version = rows.empty() ? 0 : rows[0].Int(0);
+  // Columns added since version 1; the tables' own statements below are no-ops on such a
+  // database and would not add them.
+  if (version == 1) {
+    session.Exec("ALTER TABLE accounts ADD COLUMN name_skeleton TEXT");
+    session.Exec("ALTER TABLE reserved_names ADD COLUMN name_skeleton TEXT");
+  }
+  for (const std::string& statement : Statements(dialect)) session.Exec(statement);
+  if (rows.empty()) {
+    session.Exec("INSERT INTO schema_version (version) VALUES (?)", {std::int64_t{VERSION}});
+  } else if (version < VERSION) {
+    session.Exec("UPDATE schema_version SET version = ?", {std::int64_t{VERSION}});
+  }
 }
 
 }  // namespace services::backend

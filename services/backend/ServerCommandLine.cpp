@@ -69,6 +69,26 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std:
         return std::nullopt;
       }
       line.threads = static_cast<std::size_t>(threads);
+    } else if (arg == "--request-deadline") {
+      long long seconds = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, 1, 3600, seconds)) {
+        error = "--request-deadline takes seconds from 1 to 3600";
+        return std::nullopt;
+      }
+      line.limits.requestDeadline = std::chrono::seconds(seconds);
+    } else if (arg == "--max-connections" || arg == "--max-connections-per-address") {
+      long long count = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, 1, 100000, count)) {
+        error = arg + " takes a number from 1 to 100000";
+        return std::nullopt;
+      }
+      (arg == "--max-connections" ? line.limits.maxConnections : line.limits.maxConnectionsPerAddress) =
+          static_cast<std::size_t>(count);
+    } else if (arg == "--trusted-proxy") {
+      if (!value(text)) return std::nullopt;
+      line.limits.trustedProxies.push_back(text);
     } else if (arg == "--database") {
       if (!value(text)) return std::nullopt;
       line.database = text;
@@ -116,7 +136,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std:
 }
 
 std::string ServerCommandLine::Usage() {
-  return "usage: ninja-backend [serve] [--address A] [--port P] [--threads N] [storage] [config]\n"
+  return "usage: ninja-backend [serve] [--address A] [--port P] [--threads N] [limits] [storage] [config]\n"
          "       ninja-backend create-sentinel [storage] [config]\n"
          "       ninja-backend inspect ACCOUNT_ID [storage] [config]\n"
          "       ninja-backend grant-name ACCOUNT_ID NAME [storage] [config]\n"
@@ -127,7 +147,11 @@ std::string ServerCommandLine::Usage() {
          "         --postgres CONNINFO (libpq connection string; or NINJA_BACKEND_POSTGRES;\n"
          "         give a password through PGPASSWORD or ~/.pgpass, not here)\n"
          "config:  --config title.json --deployment deployment.json (default: the assets folder)\n"
-         "defaults: --address 127.0.0.1 --port 47110 --threads 8\n";
+         "limits:  --request-deadline SECONDS (a request's line, headers and body) --max-connections N\n"
+         "         --max-connections-per-address N --trusted-proxy ADDRESS (repeatable; its\n"
+         "         X-Forwarded-For names the client)\n"
+         "defaults: --address 127.0.0.1 --port 47110 --threads 8 --request-deadline 10\n"
+         "          --max-connections 1024 --max-connections-per-address 64, no trusted proxy\n";
 }
 
 }  // namespace services::backend

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/backend/GuardedHttpServer.h"
+
 namespace services::backend {
 
 // The ninja-backend command line: the server (default) or one administration command.
@@ -14,7 +16,8 @@ struct ServerCommandLine {
   Command command = Command::Serve;
   std::string address = "127.0.0.1";
   int port = 47110;
-  std::size_t threads = 8;
+  std::size_t threads = 8;          // requests worked on at once: the database connections are threads + 2
+  ConnectionLimits limits;          // --request-deadline, --max-connections[-per-address], --trusted-proxy
   std::filesystem::path database;   // SQLite file; empty: the default in the data folder
   std::string postgres;             // libpq connection string; wins over `database`
   std::filesystem::path config;     // title.json; empty: the default

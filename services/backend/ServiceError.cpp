@@ -12,7 +12,7 @@ struct KindInfo {
   int status;
 };
 
-constexpr std::array<KindInfo, 12> kKinds{{
+constexpr std::array<KindInfo, 17> kKinds{{
     {ErrorKind::ItemNotFound, "item_not_found", 404},
     {ErrorKind::WrongCurrency, "wrong_currency", 400},
     {ErrorKind::WrongPrice, "wrong_price", 409},
@@ -24,6 +24,11 @@ constexpr std::array<KindInfo, 12> kKinds{{
     {ErrorKind::Duplicate, "duplicate", 409},
     {ErrorKind::InvalidRequest, "invalid_request", 400},
     {ErrorKind::NotSignedIn, "not_signed_in", 401},
+    {ErrorKind::NotFound, "not_found", 404},
+    {ErrorKind::TooLarge, "too_large", 413},
+    {ErrorKind::Timeout, "timeout", 408},
+    {ErrorKind::TooManyConnections, "too_many_connections", 429},
+    {ErrorKind::Busy, "busy", 503},
     {ErrorKind::Internal, "internal", 500},
 }};
 

@@ -21,6 +21,11 @@ enum class ErrorKind {
   Duplicate,
   InvalidRequest,
   NotSignedIn,
+  NotFound,            // no such route
+  TooLarge,            // the body exceeds the limit
+  Timeout,             // the request did not arrive within its deadline
+  TooManyConnections,  // the client's address has its limit of connections open
+  Busy,                // the server has its limit of connections open
   Internal,
 };
 

@@ -146,12 +146,7 @@ SqliteDatabase::~SqliteDatabase() = default;
 std::string SqliteDatabase::Describe() const { return "SQLite " + impl_->file.string(); }
 
 void SqliteDatabase::Migrate() {
-  Transact(Mode::Write, [](SqlSession& session) {
-    for (const std::string& statement : Schema::Statements(SqlDialect::Sqlite)) session.Exec(statement);
-    if (session.Query("SELECT version FROM schema_version").empty()) {
-      session.Exec("INSERT INTO schema_version (version) VALUES (?)", {std::int64_t{Schema::VERSION}});
-    }
-  });
+  Transact(Mode::Write, [](SqlSession& session) { Schema::Apply(session, SqlDialect::Sqlite); });
 }
 
 void SqliteDatabase::Transact(Mode mode, const std::function<void(SqlSession&)>& work) {

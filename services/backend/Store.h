@@ -154,7 +154,15 @@ class Store {
   // Takes the account's row lock (PostgreSQL; SQLite writers are serialised anyway) so one
   // account's statistics are written one transaction at a time.
   void LockAccount(SqlSession& session, const std::string& accountId);
-  void ReserveNameIn(SqlSession& session, const std::string& key, const std::vector<std::string>& accountIds);
+  void ReserveNameIn(SqlSession& session, const std::string& displayName, const std::vector<std::string>& accountIds);
+  // Gives every stored name and reservation without a skeleton its skeleton.
+  void FillSkeletons(SqlSession& session);
+  // Serialises writers of look-alike names (PostgreSQL; SQLite writers take turns anyway).
+  void LockName(SqlSession& session, const std::string& skeleton);
+  // The account other than `accountId` whose name looks like `displayName`, preferring the
+  // one with the same key; nullopt when none.
+  std::optional<AccountInfo> NameHolder(SqlSession& session, const std::string& displayName,
+                                        const std::string& accountId);
 
   Database& db_;
   const TitleConfig& config_;

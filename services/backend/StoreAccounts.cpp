@@ -42,9 +42,8 @@ void Store::Prepare() {
     // The bucket counts are derived data: made again from the statistics at every start,
     // so a database written without them (or by an older server) is read correctly.
     RebuildBuckets(session);
-    for (const ReservedName& reserved : config_.reservedNames) {
-      ReserveNameIn(session, DisplayName::Key(reserved.name), reserved.accounts);
-    }
+    FillSkeletons(session);
+    for (const ReservedName& reserved : config_.reservedNames) ReserveNameIn(session, reserved.name, reserved.accounts);
   });
   EnsureSentinel();
 }
@@ -193,13 +192,44 @@ AccountInfo Store::Profile(const std::string& accountId) {
   return info;
 }
 
+void Store::FillSkeletons(SqlSession& session) {
+  // Names stored before skeletons existed (or written without one) get theirs here. A
+  // reservation keeps only its key, whose skeleton is the name's: the key folds ASCII case only.
+  for (const SqlRow& row : session.Query("SELECT id, display_name FROM accounts WHERE name_skeleton IS NULL AND "
+                                         "name_key IS NOT NULL")) {
+    session.Exec("UPDATE accounts SET name_skeleton = ? WHERE id = ?", {DisplayName::Skeleton(row.Text(1)), row.Text(0)});
+  }
+  for (const SqlRow& row : session.Query("SELECT DISTINCT name_key FROM reserved_names WHERE name_skeleton IS NULL")) {
+    session.Exec("UPDATE reserved_names SET name_skeleton = ? WHERE name_key = ?",
+                 {DisplayName::Skeleton(row.Text(0)), row.Text(0)});
+  }
+}
+
+void Store::LockName(SqlSession& session, const std::string& skeleton) {
+  // Look-alike names have different unique keys, so two transactions could both find no
+  // holder and both write; on PostgreSQL they take turns per skeleton (SQLite writers
+  // already take turns).
+  if (db_.Dialect() == SqlDialect::Postgres) session.Query("SELECT pg_advisory_xact_lock(7140204, hashtext(?))", {skeleton});
+}
+
+std::optional<AccountInfo> Store::NameHolder(SqlSession& session, const std::string& displayName,
+                                             const std::string& accountId) {
+  // The account with the same key comes first, so a name stored before skeletons keeps
+  // finding its own account when a look-alike of it was stored too.
+  const auto rows = session.Query(
+      "SELECT id, display_name FROM accounts WHERE name_skeleton = ? AND id <> ? "
+      "ORDER BY CASE WHEN name_key = ? THEN 0 ELSE 1 END, id LIMIT 1",
+      {DisplayName::Skeleton(displayName), accountId, DisplayName::Key(displayName)});
+  if (rows.empty()) return std::nullopt;
+  return AccountInfo{rows[0].Text(0), rows[0].Text(1)};
+}
+
 AccountInfo Store::FindByDisplayName(const std::string& displayName) {
   AccountInfo info;
   db_.Transact(Database::Mode::Read, [&](SqlSession& session) {
-    const auto rows = session.Query("SELECT id, display_name FROM accounts WHERE name_key = ?", {DisplayName::Key(displayName)});
-    if (rows.empty()) throw ServiceError(ErrorKind::AccountNotFound, "no account has this display name");
-    info.playerId = rows[0].Text(0);
-    info.displayName = rows[0].Text(1);
+    const auto holder = NameHolder(session, displayName, "");
+    if (!holder) throw ServiceError(ErrorKind::AccountNotFound, "no account has this display name");
+    info = *holder;
   });
   return info;
 }
@@ -215,6 +245,7 @@ std::map<std::string, std::int64_t> Store::SetDisplayName(const std::string& acc
     if (!item->rename) throw ServiceError(ErrorKind::NotAllowed, payment->itemId + " does not pay for a name change");
   }
   const std::string key = DisplayName::Key(displayName);
+  const std::string skeleton = DisplayName::Skeleton(displayName);
   std::map<std::string, std::int64_t> balances;
   try {
     db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
@@ -222,16 +253,18 @@ std::map<std::string, std::int64_t> Store::SetDisplayName(const std::string& acc
       if (current.empty()) throw ServiceError(ErrorKind::AccountNotFound, "no account " + accountId);
       const bool hasName = !current[0].IsNull(0) && !current[0].Text(0).empty();
       if (hasName && item == nullptr) throw ServiceError(ErrorKind::NotAllowed, "a name change must be paid for");
-      const auto reserved = session.Query("SELECT account_id FROM reserved_names WHERE name_key = ?", {key});
+      // A reservation covers every look-alike of the reserved name.
+      const auto reserved = session.Query("SELECT account_id FROM reserved_names WHERE name_skeleton = ?", {skeleton});
       const bool mayTake = reserved.empty() || std::any_of(reserved.begin(), reserved.end(),
                                                            [&](const SqlRow& row) { return row.Text(0) == accountId; });
       if (!mayTake) throw ServiceError(ErrorKind::NotAllowed, "this name is reserved");
-      const auto holder = session.Query("SELECT id FROM accounts WHERE name_key = ?", {key});
-      if (!holder.empty() && holder[0].Text(0) != accountId) {
-        throw ServiceError(ErrorKind::NameConflict, "another account has this name");
+      LockName(session, skeleton);
+      if (NameHolder(session, displayName, accountId)) {
+        throw ServiceError(ErrorKind::NameConflict, "another account has this name or one that looks like it");
       }
       if (item != nullptr) Charge(session, accountId, *item, *payment);
-      session.Exec("UPDATE accounts SET display_name = ?, name_key = ? WHERE id = ?", {displayName, key, accountId});
+      session.Exec("UPDATE accounts SET display_name = ?, name_key = ?, name_skeleton = ? WHERE id = ?",
+                   {displayName, key, skeleton, accountId});
       balances = Balances(session, accountId);
     });
   } catch (const UniqueViolation&) {
@@ -241,35 +274,37 @@ std::map<std::string, std::int64_t> Store::SetDisplayName(const std::string& acc
   return balances;
 }
 
-void Store::ReserveNameIn(SqlSession& session, const std::string& key, const std::vector<std::string>& accountIds) {
-  if (accountIds.empty()) {
-    session.Exec("INSERT INTO reserved_names (name_key, account_id) VALUES (?, '') ON CONFLICT DO NOTHING", {key});
-  }
-  for (const std::string& id : accountIds) {
-    session.Exec("INSERT INTO reserved_names (name_key, account_id) VALUES (?, ?) ON CONFLICT DO NOTHING", {key, id});
-  }
+void Store::ReserveNameIn(SqlSession& session, const std::string& displayName, const std::vector<std::string>& accountIds) {
+  const std::string key = DisplayName::Key(displayName);
+  const std::string skeleton = DisplayName::Skeleton(displayName);
+  const std::string insert =
+      "INSERT INTO reserved_names (name_key, account_id, name_skeleton) VALUES (?, ?, ?) ON CONFLICT DO NOTHING";
+  if (accountIds.empty()) session.Exec(insert, {key, std::string(), skeleton});
+  for (const std::string& id : accountIds) session.Exec(insert, {key, id, skeleton});
 }
 
 void Store::ReserveName(const std::string& displayName, const std::vector<std::string>& accountIds) {
   if (!DisplayName::IsValid(displayName)) throw ServiceError(ErrorKind::InvalidRequest, "not a valid display name");
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
     for (const std::string& id : accountIds) RequireAccount(session, id);
-    ReserveNameIn(session, DisplayName::Key(displayName), accountIds);
+    ReserveNameIn(session, displayName, accountIds);
   });
 }
 
 void Store::GrantName(const std::string& accountId, const std::string& displayName) {
   if (!DisplayName::IsValid(displayName)) throw ServiceError(ErrorKind::InvalidRequest, "not a valid display name");
   const std::string key = DisplayName::Key(displayName);
+  const std::string skeleton = DisplayName::Skeleton(displayName);
   try {
     db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
       RequireAccount(session, accountId);
-      ReserveNameIn(session, key, {accountId});
-      const auto holder = session.Query("SELECT id FROM accounts WHERE name_key = ?", {key});
-      if (!holder.empty() && holder[0].Text(0) != accountId) {
-        throw ServiceError(ErrorKind::NameConflict, "account " + holder[0].Text(0) + " has this name");
+      ReserveNameIn(session, displayName, {accountId});
+      LockName(session, skeleton);
+      if (const auto holder = NameHolder(session, displayName, accountId)) {
+        throw ServiceError(ErrorKind::NameConflict, "account " + holder->playerId + " has this name or one like it");
       }
-      session.Exec("UPDATE accounts SET display_name = ?, name_key = ? WHERE id = ?", {displayName, key, accountId});
+      session.Exec("UPDATE accounts SET display_name = ?, name_key = ?, name_skeleton = ? WHERE id = ?",
+                   {displayName, key, skeleton, accountId});
     });
   } catch (const UniqueViolation&) {
     throw ServiceError(ErrorKind::NameConflict, "another account has this name");

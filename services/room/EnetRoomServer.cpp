@@ -2,10 +2,14 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "services/room/EnetDatagram.h"
 #include "services/room/ServerLog.h"
 
 namespace roomserver {
@@ -37,6 +41,15 @@ constexpr PeerId SLOT_MASK = (1u << SLOT_BITS) - 1;
 
 PeerId IdOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data)); }
 
+// The server whose Run is servicing its host on this thread (ENet's intercept has no user data).
+thread_local EnetRoomServer* servicing = nullptr;
+
+std::string HostOf(const ENetAddress& address) {
+  char text[64];
+  if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return "?";
+  return text;
+}
+
 }  // namespace
 
 EnetRoomServer::EnetRoomServer(ServerConfig config)
@@ -67,7 +80,14 @@ bool EnetRoomServer::Start(std::string& error) {
     return false;
   }
   // ENet refuses larger packets and bounds what one peer may have waiting before we see it.
+  // It drops such a packet unseen, so InterceptDatagram spots its fragments and the sender is
+  // dropped as Oversized.
   host_->maximumPacketSize = protocol::limits::PACKET_BYTES;
+  host_->intercept = &EnetRoomServer::InterceptDatagram;
+  // The core refuses connections over the per-address limit with a reason; ENet ignores an
+  // address's connection attempts beyond twice the limit (counting those being closed and
+  // those that never finish ENet's handshake), so one address never holds more slots.
+  host_->duplicatePeers = std::min<std::size_t>(MAX_PEERS, 2 * static_cast<std::size_t>(config_.maxClientsPerAddress));
   generations_.assign(host_->peerCount, 0);
   host_->maximumWaitingData = 4 * protocol::limits::PACKET_BYTES;
   // Room for bursts (many clients connecting at once) between two turns of the loop.
@@ -79,6 +99,10 @@ bool EnetRoomServer::Start(std::string& error) {
 }
 
 void EnetRoomServer::Run(const std::atomic<bool>& stop) {
+  struct Servicing {
+    explicit Servicing(EnetRoomServer* server) { servicing = server; }
+    ~Servicing() { servicing = nullptr; }
+  } servicingThis(this);
   ENetEvent event;
   bool busy = false;
   while (!stop.load(std::memory_order_relaxed)) {
@@ -91,6 +115,7 @@ void EnetRoomServer::Run(const std::atomic<bool>& stop) {
       if (round == RECEIVE_ROUNDS_PER_TURN || handled < BURST_EVENTS) break;
       result = enet_host_service(host_, &event, 0);
     }
+    DropOversizedSenders();
     core_.Tick(NowMs());
     core_.Flush(NowMs());
     enet_host_flush(host_);
@@ -127,7 +152,7 @@ int EnetRoomServer::HandleEvents(int firstResult, void* firstEvent) {
         const PeerId id = (generation << SLOT_BITS) | slot;
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         ++connected_;
-        core_.OnConnect(id, now);
+        core_.OnConnect(id, HostOf(event.peer->address), now);
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
@@ -152,6 +177,32 @@ int EnetRoomServer::HandleEvents(int firstResult, void* firstEvent) {
     result = enet_host_check_events(host_, &event);
   }
   return handled;
+}
+
+int EnetRoomServer::InterceptDatagram(ENetHost* host, ENetEvent*) {
+  EnetRoomServer* server = servicing;
+  if (server == nullptr || server->host_ != host) return 0;
+  const std::optional<DatagramSummary> summary = SummarizeDatagram({host->receivedData, host->receivedDataLength});
+  if (!summary || summary->largestFragmentedPacket <= host->maximumPacketSize) return 0;
+  if (summary->peerSlot >= host->peerCount) return 0;
+  // Only a datagram ENet itself would take as the peer's: same address and session.
+  const ENetPeer& peer = host->peers[summary->peerSlot];
+  if (IdOf(&peer) == 0 || peer.address.host != host->receivedAddress.host ||
+      peer.address.port != host->receivedAddress.port || summary->session != peer.incomingSessionID) {
+    return 0;
+  }
+  // Its every fragment says so; once per run of them is enough.
+  if (server->oversized_.empty() || server->oversized_.back().peer != IdOf(&peer)) {
+    server->oversized_.push_back({IdOf(&peer), summary->largestFragmentedPacket});
+  }
+  return 0;  // ENet goes on with the datagram (and drops the fragment)
+}
+
+void EnetRoomServer::DropOversizedSenders() {
+  if (oversized_.empty()) return;
+  const std::int64_t now = NowMs();
+  for (const OversizedPacket& packet : oversized_) core_.OnOversizedPacket(packet.peer, packet.bytes, now);
+  oversized_.clear();
 }
 
 ENetPeer* EnetRoomServer::PeerOf(PeerId id) const {

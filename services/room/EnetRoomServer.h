@@ -9,6 +9,7 @@
 
 struct _ENetHost;
 struct _ENetPeer;
+struct _ENetEvent;
 
 namespace roomserver {
 
@@ -36,6 +37,11 @@ class EnetRoomServer : private ServerTransport {
   void Disconnect(PeerId peer, protocol::DisconnectReason reason) override;
   // Handles the event the last service call returned and every one already received; how many.
   int HandleEvents(int firstResult, void* firstEvent);
+  // ENet's look at each datagram before it handles it: notes peers that start a packet over
+  // ENet's size limit (ENet would drop it unseen). Runs inside the service calls of Run.
+  static int InterceptDatagram(_ENetHost* host, _ENetEvent* event);
+  // Drops the peers noted since the last call.
+  void DropOversizedSenders();
 
   // A peer's id is its slot in the host with a generation above it, so finding the peer of an
   // id is an index, and an id is not seen again while the core could still remember it.
@@ -46,6 +52,11 @@ class EnetRoomServer : private ServerTransport {
   _ENetHost* host_ = nullptr;
   std::uint16_t port_ = 0;
   std::vector<std::uint32_t> generations_;  // per slot
+  struct OversizedPacket {
+    PeerId peer;
+    std::size_t bytes;
+  };
+  std::vector<OversizedPacket> oversized_;  // noted by InterceptDatagram
   int connected_ = 0;
   std::int64_t startNs_ = 0;
 };

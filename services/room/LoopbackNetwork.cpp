@@ -64,10 +64,11 @@ LoopbackNetwork::~LoopbackNetwork() {
   }
 }
 
-std::unique_ptr<protocol::ClientTransport> LoopbackNetwork::CreateClient() {
+std::unique_ptr<protocol::ClientTransport> LoopbackNetwork::CreateClient(std::string address) {
   auto link = std::make_shared<Link>();
   link->shared = shared_;
   link->id = nextId_++;
+  link->address = address.empty() ? "loopback-" + std::to_string(link->id) : std::move(address);
   links_.push_back(link);
   return std::make_unique<Endpoint>(std::move(link));
 }
@@ -87,10 +88,10 @@ void LoopbackNetwork::Pump() {
     if (link->closed) continue;
     if (link->connectRequested && !link->connected && !link->closeRequested) {
       link->connected = true;
-      server_.OnConnect(link->id, now);
       TransportEvent event;
       event.kind = TransportEvent::Kind::Connected;
       link->toClient.push_back({now + latencyMs_, std::move(event)});
+      server_.OnConnect(link->id, link->address, now);  // may refuse it at once
     }
     while (!link->closed && !link->toServer.empty() && link->toServer.front().dueMs + latencyMs_ <= now) {
       TransportEvent event = std::move(link->toServer.front().event);

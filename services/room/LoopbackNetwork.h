@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "protocol/ClientTransport.h"
@@ -27,8 +28,10 @@ class LoopbackNetwork : private ServerTransport {
   LoopbackNetwork& operator=(const LoopbackNetwork&) = delete;
 
   // A new client end; it connects when its Connect() is called and the network is pumped.
-  // It may outlive the network (it then reads as disconnected).
-  std::unique_ptr<protocol::ClientTransport> CreateClient();
+  // It may outlive the network (it then reads as disconnected). Each client comes from an
+  // address of its own unless `address` names one (clients sharing it meet the server's
+  // per-address limit).
+  std::unique_ptr<protocol::ClientTransport> CreateClient(std::string address = {});
 
   std::int64_t Now() const { return shared_->nowMs; }
   // Moves the clock forward in steps of at most `stepMs`, pumping after each.
@@ -51,6 +54,7 @@ class LoopbackNetwork : private ServerTransport {
   struct Link {
     std::shared_ptr<Shared> shared;
     PeerId id = 0;
+    std::string address;
     bool connectRequested = false;
     bool connected = false;         // as the server sees it
     bool closed = false;            // no more traffic either way

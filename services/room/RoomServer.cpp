@@ -11,7 +11,8 @@ using protocol::ErrorCode;
 using protocol::Operation;
 
 namespace {
-constexpr std::int64_t SWEEP_INTERVAL_MS = 250;  // how often connections are checked for time-outs
+constexpr std::int64_t SWEEP_INTERVAL_MS = 250;          // how often connections are checked for time-outs
+constexpr std::int64_t ADDRESS_REFUSALS_LOG_MS = 10000;  // refusals of one address are logged this far apart
 // A room list goes out in messages of at most this many encoded bytes.
 constexpr std::size_t ROOM_LIST_CHUNK_BYTES = protocol::limits::MESSAGE_BYTES / 2;
 
@@ -36,16 +37,37 @@ Peer* RoomServer::FindPeer(PeerId id) {
   return it != peers_.end() ? it->second.get() : nullptr;
 }
 
-void RoomServer::OnConnect(PeerId id, std::int64_t nowMs) {
+void RoomServer::OnConnect(PeerId id, std::string address, std::int64_t nowMs) {
   nowMs_ = nowMs;
   if (peers_.contains(id)) return;
-  auto peer = std::make_unique<Peer>();
-  peer->id = id;
-  peer->connectedAtMs = nowMs;
-  peer->lastHeardMs = nowMs;
-  peer->messages = RateLimiter(config_.maxMessagesPerSecond, 2.0 * config_.maxMessagesPerSecond, nowMs);
-  peer->bytes = RateLimiter(config_.maxBytesPerSecond, 2.0 * config_.maxBytesPerSecond, nowMs);
-  peers_.emplace(id, std::move(peer));
+  auto created = std::make_unique<Peer>();
+  Peer& peer = *created;
+  peer.id = id;
+  peer.address = std::move(address);
+  peer.connectedAtMs = nowMs;
+  peer.lastHeardMs = nowMs;
+  peer.messages = RateLimiter(config_.maxMessagesPerSecond, 2.0 * config_.maxMessagesPerSecond, nowMs);
+  peer.bytes = RateLimiter(config_.maxBytesPerSecond, 2.0 * config_.maxBytesPerSecond, nowMs);
+  peers_.emplace(id, std::move(created));
+  // Counted before the handshake: connections that never say Hello hold a slot too.
+  if (++addresses_[peer.address].connections > config_.maxClientsPerAddress) RefuseOverAddressLimit(peer);
+}
+
+void RoomServer::RefuseOverAddressLimit(Peer& peer) {
+  Address& address = addresses_[peer.address];
+  std::string detail = std::to_string(address.connections - 1) + " connections from " + peer.address + " already";
+  if (address.refusalLogged && nowMs_ - address.refusalLoggedMs < ADDRESS_REFUSALS_LOG_MS) {
+    ++address.refusedQuietly;
+    return Drop(peer, DisconnectReason::TooManyConnections, detail, true);
+  }
+  if (address.refusedQuietly > 0) {
+    detail += " (and " + std::to_string(address.refusedQuietly) + " more refused in the last " +
+              std::to_string((nowMs_ - address.refusalLoggedMs) / 1000) + " s)";
+  }
+  address.refusalLogged = true;
+  address.refusalLoggedMs = nowMs_;
+  address.refusedQuietly = 0;
+  Drop(peer, DisconnectReason::TooManyConnections, detail);
 }
 
 void RoomServer::OnDisconnect(PeerId id, std::int64_t nowMs) {
@@ -62,9 +84,7 @@ void RoomServer::OnReceive(PeerId id, Channel channel, std::span<const std::uint
   if (peer == nullptr) return;
   totals_.bytesIn += packet.size();
   peer->lastHeardMs = nowMs;
-  if (packet.size() > protocol::limits::PACKET_BYTES) {
-    return Drop(*peer, DisconnectReason::Oversized, "packet of " + std::to_string(packet.size()) + " bytes");
-  }
+  if (packet.size() > protocol::limits::PACKET_BYTES) return OnOversizedPacket(id, packet.size(), nowMs);
   if (!peer->bytes.Take(static_cast<double>(packet.size()), nowMs)) {
     return Drop(*peer, DisconnectReason::Flooding,
                 "more than " + std::to_string(static_cast<int>(config_.maxBytesPerSecond)) + " bytes per second");
@@ -107,13 +127,24 @@ void RoomServer::OnReceive(PeerId id, Channel channel, std::span<const std::uint
   (void)channel;
 }
 
+void RoomServer::OnOversizedPacket(PeerId id, std::size_t bytes, std::int64_t nowMs) {
+  nowMs_ = nowMs;
+  if (Peer* peer = FindPeer(id)) {
+    Drop(*peer, DisconnectReason::Oversized,
+         "packet of " + std::to_string(bytes) + " bytes (the limit is " +
+             std::to_string(protocol::limits::PACKET_BYTES) + ")");
+  }
+}
+
 void RoomServer::Dispatch(Peer& peer, protocol::ClientMessage& message, Clock now) {
   std::visit([&](auto& typed) { Handle(peer, typed, now); }, message);
 }
 
-void RoomServer::Drop(Peer& peer, DisconnectReason reason, const std::string& detail) {
-  ServerLog::Warning("dropped " + peer.Describe() + " (" + std::string(protocol::DisconnectReasonName(reason)) +
-                     "): " + detail);
+void RoomServer::Drop(Peer& peer, DisconnectReason reason, const std::string& detail, bool quiet) {
+  if (!quiet) {
+    ServerLog::Warning("dropped " + peer.Describe() + " (" + std::string(protocol::DisconnectReasonName(reason)) +
+                       "): " + detail);
+  }
   ++totals_.dropped;
   const PeerId id = peer.id;
   SendPending(peer, Channel::Reliable);  // an error reply queued for it goes out first
@@ -129,6 +160,9 @@ void RoomServer::RemovePeer(Peer& peer) {
     if (universe->peers.empty() && universe->rooms.empty()) universes_.erase(universe->gameVersion);
   }
   if (peer.state == Peer::State::Ready) --readyPeers_;
+  if (auto it = addresses_.find(peer.address); it != addresses_.end() && --it->second.connections == 0) {
+    addresses_.erase(it);
+  }
   std::erase(flushQueue_, &peer);
   peers_.erase(peer.id);
 }
@@ -153,6 +187,7 @@ void RoomServer::Shutdown() {
     transport_.Disconnect(id, DisconnectReason::ServerShutdown);
   }
   universes_.clear();
+  addresses_.clear();
   flushQueue_.clear();
   readyPeers_ = 0;
   objectCount_ = 0;

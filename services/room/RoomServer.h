@@ -43,8 +43,13 @@ class RoomServer {
   RoomServer(const RoomServer&) = delete;
   RoomServer& operator=(const RoomServer&) = delete;
 
-  void OnConnect(PeerId peer, std::int64_t nowMs);
+  // `address` is where the connection comes from (the host part only): connections are
+  // counted per address.
+  void OnConnect(PeerId peer, std::string address, std::int64_t nowMs);
   void OnReceive(PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> packet, std::int64_t nowMs);
+  // The peer started a packet of `bytes`, over the packet limit, that the transport will not
+  // deliver: the peer is dropped as it would be for receiving it.
+  void OnOversizedPacket(PeerId peer, std::size_t bytes, std::int64_t nowMs);
   void OnDisconnect(PeerId peer, std::int64_t nowMs);
   // Time-outs, the coalesced lobby pushes and the status line.
   void Tick(std::int64_t nowMs);
@@ -64,7 +69,11 @@ class RoomServer {
 
   // Connections.
   Peer* FindPeer(PeerId id);
-  void Drop(Peer& peer, protocol::DisconnectReason reason, const std::string& detail);
+  // Closes the connection with `reason`; the log line gives `detail` (no line when `quiet`).
+  void Drop(Peer& peer, protocol::DisconnectReason reason, const std::string& detail, bool quiet = false);
+  // Refuses a connection over its address's limit. At most one line per address every 10 s
+  // tells of them: one address can open connections as fast as it likes.
+  void RefuseOverAddressLimit(Peer& peer);
   void RemovePeer(Peer& peer);
   void Dispatch(Peer& peer, protocol::ClientMessage& message, Clock now);
 
@@ -136,6 +145,13 @@ class RoomServer {
   ServerTransport& transport_;
   std::mt19937_64 random_;
   std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;
+  struct Address {
+    int connections = 0;
+    Clock refusalLoggedMs = 0;  // when a refusal was last logged
+    bool refusalLogged = false;
+    int refusedQuietly = 0;  // refusals since then
+  };
+  std::unordered_map<std::string, Address> addresses_;  // of the connections open
   std::unordered_map<std::string, std::unique_ptr<Universe>> universes_;
   std::vector<Peer*> flushQueue_;  // peers with batched messages
   std::vector<Peer*> flushing_;

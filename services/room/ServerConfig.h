@@ -12,16 +12,20 @@ struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = DEFAULT_PORT;  // 0: any free port (tests)
   int maxClients = 4000;              // connections accepted at once (the transport allows 4095)
+  // Connections from one network address at once, handshake done or not; more are refused
+  // with TooManyConnections. Load generators and tests that run many clients from one machine
+  // raise it.
+  int maxClientsPerAddress = 16;
   int maxRooms = 10000;
   int maxObjectsPerRoom = 2000;       // networked objects alive in one room
   int maxObjects = 200000;            // networked objects alive on the server (each caches up to 1 KiB of data)
   std::uint8_t maxRoomCapacity = 32;  // members per room, also for rooms created without a limit
 
-  std::int64_t handshakeTimeoutMs = 10000;  // from connecting to Hello
-  std::int64_t idleTimeoutMs = 20000;       // silence after which a client is dropped (clients ping every second)
-  std::int64_t lobbyIntervalMs = 200;       // room-list and count changes are gathered this long, then pushed
-  std::int64_t statsIntervalMs = 10000;     // period of the status log line; 0: never
-  std::int64_t maxSentTimeLagMs = 1000;     // a sender's timestamp may lie this far in the past at most
+  std::int64_t handshakeTimeoutMs = 2000;  // from connecting to Hello (clients send it at once)
+  std::int64_t idleTimeoutMs = 20000;      // silence after which a client is dropped (clients ping every second)
+  std::int64_t lobbyIntervalMs = 200;      // room-list and count changes are gathered this long, then pushed
+  std::int64_t statsIntervalMs = 10000;    // period of the status log line; 0: never
+  std::int64_t maxSentTimeLagMs = 1000;    // a sender's timestamp may lie this far in the past at most
   // Under load the event loop turns at most this often (microseconds): what arrives meanwhile is
   // handled in one batch and what goes to one client leaves in one datagram. It bounds the
   // latency it adds; 0 turns as fast as packets come.

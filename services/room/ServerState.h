@@ -25,6 +25,7 @@ struct Peer {
   enum class State { AwaitingHello, Ready };
 
   PeerId id = 0;
+  std::string address;  // where it connects from (counted per address)
   State state = State::AwaitingHello;
   std::int64_t connectedAtMs = 0;
   std::int64_t lastHeardMs = 0;

@@ -37,7 +37,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"{\"frame\": 2, \"pointer\": \"tap\", \"x\": 1, \"y\": 2}",
                                 "\"pointer\" must be \"down\", \"move\" or \"up\""},
                       BadScript{"{\"frame\": 2, \"pointer\": \"down\", \"x\": 1}",
-                                "a pointer line needs numeric \"x\" and \"y\""}));
+                                "a pointer line needs numeric \"x\" and \"y\" within the range of a float"},
+                      BadScript{"{\"frame\": 2, \"pointer\": \"down\", \"x\": 1e300, \"y\": 2}",
+                                "a pointer line needs numeric \"x\" and \"y\" within the range of a float"},
+                      BadScript{"{\"frame\": 2, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"finger\": 4294967296}",
+                                "\"finger\" must be an integer that fits an int"},
+                      BadScript{"{\"frame\": 2, \"pointer\": \"up\", \"x\": 1, \"y\": 2, \"finger\": 1.5}",
+                                "\"finger\" must be an integer that fits an int"}));
+
+TEST(InputScriptTest, LinesOutOfFrameOrderAreRefusedNamingTheLine) {
+  std::istringstream in(
+      "{\"frame\": 2, \"key\": \"space\", \"down\": true}\n"
+      "{\"frame\": 5, \"query\": \"a\"}\n"
+      "\n"
+      "{\"frame\": 5, \"query\": \"b\"}\n"
+      "{\"frame\": 4, \"key\": \"space\", \"down\": false}\n");
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(in, "script.jsonl", error));
+  EXPECT_EQ(error, "script.jsonl:5: frame 4 comes after frame 5 of line 4; lines must be in frame order");
+}
 
 // Remembers whether space was held in each frame.
 class KeyWatcher : public Component {
@@ -87,9 +105,9 @@ TEST_F(HeadlessRunnerTest, RunsTheScriptAndPrintsLogsQueriesAndASummary) {
   options.script = Script(
       "# hold space in frames 2 and 3\n"
       "{\"frame\": 2, \"key\": \"space\", \"down\": true}\n"
-      "{\"frame\": 4, \"key\": \"space\", \"down\": false}\n"
       "{\"frame\": 3, \"query\": \"Player/Hand\"}\n"
-      "{\"frame\": 3, \"query\": \"Ghost\"}\n");
+      "{\"frame\": 3, \"query\": \"Ghost\"}\n"
+      "{\"frame\": 4, \"key\": \"space\", \"down\": false}\n");
   ASSERT_EQ(runner.Run(options), 0);
   EXPECT_EQ(watcher->heldFrames, (std::vector<std::int64_t>{2, 3}));
 

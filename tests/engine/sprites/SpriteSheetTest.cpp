@@ -115,6 +115,7 @@ TEST_F(SpriteSheetTest, AtlasErrorsNameTheFileTheSpriteAndTheField) {
   const std::string ok = R"("x": 0, "y": 0, "w": 8, "h": 8)";  // inside the 16x8 image
   const Case cases[] = {
       {R"({"sprites": [)", "", "not valid JSON"},
+      {R"({"pixelsPerUnit": 1e400, "sprites": [{"name": "A", )" + ok + "}]}", "", "not valid JSON: number overflow"},
       {R"([1, 2])", "", "must be a JSON object"},
       {R"({"border": 1, "sprites": [{"name": "A", )" + ok + "}]}", "", "field 'border': unknown field"},
       {R"({"pixelsPerUnit": 0, "sprites": [{"name": "A", )" + ok + "}]}", "",
@@ -143,6 +144,10 @@ TEST_F(SpriteSheetTest, AtlasErrorsNameTheFileTheSpriteAndTheField) {
       {R"({"sprites": [{"name": "A", )" + ok + R"(, "pivot": [0.5]}]})", "A", "field 'pivot': must be two numbers"},
       {R"({"sprites": [{"name": "A", )" + ok + R"(, "pixelsPerUnit": -5}]})", "A",
        "field 'pixelsPerUnit': must be positive"},
+      {R"({"pixelsPerUnit": 1e-40, "sprites": [{"name": "A", )" + ok + "}]}", "",
+       "field 'pixelsPerUnit': is too small"},
+      {R"({"sprites": [{"name": "A", )" + ok + R"(, "pixelsPerUnit": 1e-44}]})", "A",
+       "field 'pixelsPerUnit': is too small"},
       {R"({"sprites": [{"name": "A", )" + ok + R"(, "border": [1, 1, 1, 1]}]})", "A", "field 'border': unknown field"},
   };
   assets.Png("Sprites/Bad.png", 16, 8);

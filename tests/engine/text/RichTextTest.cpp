@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"bracket before a tag", "<<b>x</b>", {{"<", 40, false, {}}, {"x", 40, true, {}}}},
         Case{"noparse keeps tags", "<noparse><b>x</b></noparse><b>y</b>",
              {{"<b>x</b>", 40, false, {}}, {"y", 40, true, {}}}},
-        Case{"zero and negative sizes are text", "<size=0>a</size><size=-3>b", {{"<size=0>a</size><size=-3>b", 40, false, {}}}}),
+        Case{"zero and negative sizes are text", "<size=0>a</size><size=-3>b", {{"<size=0>a</size><size=-3>b", 40, false, {}}}},
+        Case{"sizes that are not finite are text", "<size=nan>a<size=inf>b<size=-inf>c",
+             {{"<size=nan>a<size=inf>b<size=-inf>c", 40, false, {}}}}),
     [](const ::testing::TestParamInfo<Case>& param) {
       std::string name = param.param.name;
       for (char& c : name) {

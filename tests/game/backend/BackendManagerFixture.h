@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -70,11 +71,10 @@ class BackendManagerTest : public ::testing::Test {
     }
   }
 
-  bool Toasted(std::string_view text) const {
-    for (const std::string& message : platform::Toast::History()) {
-      if (message == text) return true;
-    }
-    return false;
+  bool Toasted(std::string_view text) const { return ToastCount(text) > 0; }
+  std::size_t ToastCount(std::string_view text) const {
+    const auto& history = platform::Toast::History();
+    return static_cast<std::size_t>(std::count(history.begin(), history.end(), std::string(text)));
   }
   std::size_t CountOf(std::string_view event) const {
     return static_cast<std::size_t>(std::count(events.begin(), events.end(), std::string(event)));

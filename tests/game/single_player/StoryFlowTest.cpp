@@ -71,6 +71,33 @@ TEST_F(StoryFlowTest, TheStartWindowFreezesTheStageUntilATouch) {
   EXPECT_EQ(m->Timer->text, "12.34");
 }
 
+// The start window takes the input while it shows: the space press that closes it stays its
+// own while held, and only the next press reaches the ninja.
+TEST_F(StoryFlowTest, ThePressThatClosesTheStartWindowDoesNotMakeTheNinjaJump) {
+  StoryGameManager* m = Enter(1);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->ninja);
+  const float ground = m->ninja->Body()->Position().y;
+  const auto highestWithin = [&](int frames) {
+    float highest = m->ninja->Body()->Position().y;
+    for (int frame = 0; frame < frames; ++frame) {
+      Step(1);
+      highest = std::max(highest, m->ninja->Body()->Position().y);
+    }
+    return highest;
+  };
+  Hold(engine::Key::Space, true);
+  Step(1);
+  EXPECT_FALSE(m->startWindow->ActiveSelf());
+  EXPECT_TRUE(m->isPlaying);
+  EXPECT_LT(highestWithin(40), ground + 0.05f) << "the press that closed the start window jumped";
+  Hold(engine::Key::Space, false);
+  Step(2);
+  Hold(engine::Key::Space, true);
+  EXPECT_GT(highestWithin(40), ground + 0.5f) << "the next press jumps";
+  Hold(engine::Key::Space, false);
+}
+
 TEST_F(StoryFlowTest, FailureShowsTheFailedWindowAndStopsTheTime) {
   StoryGameManager* m = Enter(1);
   ASSERT_NE(m, nullptr);

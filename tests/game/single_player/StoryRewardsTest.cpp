@@ -151,7 +151,8 @@ TEST_F(StoryRewardsTest, AConfiguredNameTeleportsByTouchButNotThroughAButton) {
   ASSERT_EQ(Account().UserName(), "tamrix");
   StoryGameManager* m = Enter(1);
   ASSERT_NE(m, nullptr);
-  Tap();
+  Tap();  // the start window's touch: its own, it teleports nothing
+  Tap();  // the game's: the ninja goes to the middle of the screen
   const engine::Vec3 wanted = TouchWorld(E());
   Step(1);
   EXPECT_NEAR(m->ninja->Body()->Position().x, wanted.x, 0.1f);

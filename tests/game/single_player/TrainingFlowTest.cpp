@@ -76,7 +76,13 @@ TEST_F(TrainingFlowTest, PauseFreezesAndContinueResumes) {
   EXPECT_TRUE(m->isPlaying);
   EXPECT_EQ(E().GetClock().timeScale, 1.0f);
   Step(20);
-  EXPECT_GT(m->ninja->Body()->Position().x, paused.x + 0.1f);
+  EXPECT_NEAR(m->ninja->Body()->Position().x, paused.x, 0.01f) << "the key pressed on the pause window stays its own";
+  Hold(engine::Key::Right, false);
+  Step(1);
+  Hold(engine::Key::Right, true);
+  Step(20);
+  Hold(engine::Key::Right, false);
+  EXPECT_GT(m->ninja->Body()->Position().x, paused.x + 0.1f) << "a new press moves the ninja";
 }
 
 // Each way out restores the time scale and loads its scene; the manager's failure listener goes

@@ -177,8 +177,13 @@ TEST_F(TutorialFlowTest, PauseFreezesAndContinueResumes) {
   EXPECT_EQ(E().GetClock().timeScale, 1.0f);
   EXPECT_FALSE(m->PauseWindow->ActiveSelf());
   Step(20);
+  EXPECT_NEAR(NinjaAt(*m).x, paused.x, 0.01f) << "the key pressed on the pause window stays its own";
   Hold(engine::Key::Right, false);
-  EXPECT_GT(NinjaAt(*m).x, paused.x + 0.1f);
+  Step(1);
+  Hold(engine::Key::Right, true);
+  Step(20);
+  Hold(engine::Key::Right, false);
+  EXPECT_GT(NinjaAt(*m).x, paused.x + 0.1f) << "a new press moves the ninja";
 }
 
 // Home marks the tutorial done from the pause window part-way and from the clear window;

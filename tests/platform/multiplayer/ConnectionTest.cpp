@@ -1,9 +1,14 @@
 // Connection life: the keep-alive windows in the background, server time-outs, disconnect
-// causes, and a malformed message that drops only its sender.
+// causes, a malformed message that drops only its sender, and one address that opens far more
+// connections than it may.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/services/room/EnetCrowd.h"
 
 namespace platform::multiplayer::testing {
 namespace {
@@ -101,6 +106,44 @@ TEST_P(DisconnectTest, AMalformedMessageDropsOnlyItsSender) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, DisconnectTest, ::testing::Values(Transport::InMemory, Transport::Enet),
                          TransportName);
+
+class CrowdedAddressTest : public MultiplayerFixture {};
+
+// One process on 127.0.0.2 opens many more connections than one address may hold, and keeps
+// opening them: connections that say Hello and ping, or connections that never say anything.
+// Either would fill a server with room for eight clients; with the per-address limit two
+// players on 127.0.0.1 still connect and play.
+TEST_F(CrowdedAddressTest, OneAddressCannotCrowdOutTheOthers) {
+  struct Case {
+    const char* what;
+    bool sayHello;
+    protocol::DisconnectReason closedWith;  // what the server tells the crowd
+  };
+  const Case cases[] = {
+      {"connections that say Hello and ping", true, protocol::DisconnectReason::TooManyConnections},
+      {"connections that never say Hello", false, protocol::DisconnectReason::HandshakeTimeout},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    roomserver::ServerConfig config = MultiplayerWorld::ServerSettings();
+    config.maxClients = 8;
+    config.maxClientsPerAddress = 4;
+    MakeWorld(Transport::Enet, 0, config);
+    roomserver::testing::EnetCrowd crowd("127.0.0.2", World().ServerPort(), 100, c.sayHello);
+    ASSERT_TRUE(crowd.Started());
+    ASSERT_TRUE(crowd.WaitUntil([&] { return crowd.Connected() >= config.maxClientsPerAddress; }, 10));
+    // Half-open connections are closed after the hello time-out (2 s), long before the idle one.
+    EXPECT_TRUE(crowd.WaitUntil([&] { return crowd.Closed(c.closedWith) > 0; }, 5));
+
+    auto& host = World().InRoom("host", "room", true);
+    auto& guest = World().InRoom("guest", "room", false);
+    ASSERT_TRUE(guest.S().InRoom());
+    guest.S().RaiseEvent(3, Value("made it"));
+    ASSERT_TRUE(World().StepUntil([&] { return host.recorder.Has("Event 3 from 2 " + Value("made it").ToString()); }));
+    EXPECT_EQ(ServerLogLinesContaining("connections from 127.0.0.1"), 0u);
+    EXPECT_GE(ServerLogLinesContaining("(TooManyConnections): 4 connections from 127.0.0.2 already"), 1u);
+  }
+}
 
 class ServerGoneTest : public MultiplayerFixture {};
 

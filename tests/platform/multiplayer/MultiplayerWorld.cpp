@@ -219,9 +219,15 @@ void InstallContent(engine::Engine& engine) {
 
 }  // namespace
 
-MultiplayerWorld::MultiplayerWorld(Transport transport, std::int64_t latencyMs) : transport_(transport) {
+roomserver::ServerConfig MultiplayerWorld::ServerSettings() {
   roomserver::ServerConfig config;
   config.seed = 1;
+  config.maxClientsPerAddress = config.maxClients;
+  return config;
+}
+
+MultiplayerWorld::MultiplayerWorld(Transport transport, std::int64_t latencyMs, roomserver::ServerConfig config)
+    : transport_(transport) {
   if (transport == Transport::InMemory) {
     roomserver::LoopbackNetwork::Options options;
     options.config = config;
@@ -269,7 +275,7 @@ MultiplayerWorld::Client& MultiplayerWorld::AddClient(const std::string& nicknam
     service.SetTransportFactory(
         [this, current] { return std::make_unique<TapTransport>(network_->CreateClient(), *current); });
   } else {
-    const std::uint16_t port = enetServer_ ? enetServer_->Port() : 0;
+    const std::uint16_t port = ServerPort();
     service.SetTransportFactory([port, current] {
       return std::make_unique<TapTransport>(std::make_unique<EnetClientTransport>("127.0.0.1", port), *current);
     });
@@ -337,18 +343,30 @@ void MultiplayerFixture::SetUp() {
   engine::Log::SetStderrEnabled(false);
   sink_ =
       std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) { log.push_back(record.text); });
+  serverSink_ = roomserver::ServerLog::AddSink([this](roomserver::LogLevel, const std::string& line) {
+    std::lock_guard lock(serverLogMutex_);
+    serverLog_.push_back(line);
+  });
 }
 
 void MultiplayerFixture::TearDown() {
   world_.reset();
+  roomserver::ServerLog::RemoveSink(serverSink_);
   sink_.reset();
   roomserver::ServerLog::SetStderrEnabled(true);
   engine::Log::SetStderrEnabled(true);
 }
 
-void MultiplayerFixture::MakeWorld(Transport transport, std::int64_t latencyMs) {
+void MultiplayerFixture::MakeWorld(Transport transport, std::int64_t latencyMs, roomserver::ServerConfig config) {
   world_.reset();
-  world_ = std::make_unique<MultiplayerWorld>(transport, latencyMs);
+  world_ = std::make_unique<MultiplayerWorld>(transport, latencyMs, std::move(config));
+}
+
+std::size_t MultiplayerFixture::ServerLogLinesContaining(const std::string& text) const {
+  std::lock_guard lock(serverLogMutex_);
+  return static_cast<std::size_t>(std::count_if(serverLog_.begin(), serverLog_.end(), [&](const std::string& line) {
+    return line.find(text) != std::string::npos;
+  }));
 }
 
 std::size_t MultiplayerFixture::LogLinesContaining(const std::string& text) const {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,7 +126,12 @@ class MultiplayerWorld {
     engine::Engine& E() { return *engine; }
   };
 
-  explicit MultiplayerWorld(Transport transport, std::int64_t latencyMs = 0);
+  // The room server's settings in a world: a fixed seed, and room for every client of a test
+  // from the one address they share (127.0.0.1 over ENet).
+  static roomserver::ServerConfig ServerSettings();
+
+  explicit MultiplayerWorld(Transport transport, std::int64_t latencyMs = 0,
+                            roomserver::ServerConfig config = ServerSettings());
   ~MultiplayerWorld();
 
   Transport Kind() const { return transport_; }
@@ -140,6 +146,8 @@ class MultiplayerWorld {
   Client& InRoom(const std::string& nickname, const std::string& room, bool create, RoomOptions options = {});
 
   roomserver::LoopbackNetwork& Network() { return *network_; }
+  // The ENet server's port (0 in memory).
+  std::uint16_t ServerPort() const { return enetServer_ ? enetServer_->Port() : 0; }
   std::int64_t NowMs() const;
 
   std::vector<std::unique_ptr<Client>> clients;
@@ -159,14 +167,20 @@ class MultiplayerFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   MultiplayerWorld& World() { return *world_; }
-  void MakeWorld(Transport transport, std::int64_t latencyMs = 0);
+  void MakeWorld(Transport transport, std::int64_t latencyMs = 0,
+                 roomserver::ServerConfig config = MultiplayerWorld::ServerSettings());
   std::size_t LogLinesContaining(const std::string& text) const;
+  // The room server's log (written on the server's thread over ENet).
+  std::size_t ServerLogLinesContaining(const std::string& text) const;
 
   std::unique_ptr<MultiplayerWorld> world_;
   std::vector<std::string> log;
 
  private:
   std::unique_ptr<engine::ScopedLogSink> sink_;
+  int serverSink_ = 0;
+  mutable std::mutex serverLogMutex_;
+  std::vector<std::string> serverLog_;
 };
 
 // The same test over both transports.

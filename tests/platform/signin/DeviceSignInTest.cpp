@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/base/Log.h"
 
 #include "platform/signin/DeviceSignIn.h"
 #include "tests/platform/backend/PostedQueue.h"
@@ -61,6 +65,41 @@ TEST_F(DeviceSignInTest, ADamagedIdentityIsKeptAsideAndReplaced) {
   // A folder that cannot hold the file is reported, not crashed on.
   EXPECT_FALSE(DeviceIdentity::LoadOrCreate("/proc/no-such/identity.json", error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DeviceSignInTest, AWronglyTypedIdentityIsKeptAsideAndReplaced) {
+  const std::string id(32, 'a'), secret(64, 'b');
+  const std::string files[] = {
+      R"({"schemaVersion":1,"deviceId":5})",
+      R"({"format":1,"deviceId":")" + id + R"(","secret":null})",
+      R"({"format":1,"deviceId":[")" + id + R"("],"secret":")" + secret + R"("})",
+      R"(["deviceId","secret"])",
+      R"("device")",
+      "",
+  };
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text);
+    std::ofstream(file, std::ios::trunc) << text;
+    ::chmod(file.c_str(), 0600);
+    std::vector<std::string> errors;
+    engine::ScopedLogSink sink([&](const engine::LogRecord& record) {
+      if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
+    });
+    std::string error;
+    const auto identity = DeviceIdentity::LoadOrCreate(file, error);
+    ASSERT_TRUE(identity) << error;
+    EXPECT_TRUE(identity->replacedDamaged);
+    EXPECT_EQ(identity->deviceId.size(), 32u);
+    std::ifstream damaged(dir / "device-identity.json.damaged");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), text) << "kept as it was";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos);
+    // The new file is good: read again, it is the same identity and nothing is replaced.
+    const auto reread = DeviceIdentity::LoadOrCreate(file, error);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->secret, identity->secret);
+    EXPECT_FALSE(reread->replacedDamaged);
+  }
 }
 
 TEST_F(DeviceSignInTest, AuthenticatingGivesAOneTimeCodeThatSignsIn) {

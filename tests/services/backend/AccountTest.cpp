@@ -67,6 +67,41 @@ TEST_P(AccountTest, ReservedNamesGoOnlyToTheAccountsTheyAreGrantedTo) {
   EXPECT_EQ(server->Post("/v1/profile", json::object(), ticketB).body["displayName"], "tamrix");
 }
 
+TEST_P(AccountTest, LookAlikesOfReservedOrTakenNamesAreRefusedAndFoundByTheLookUp) {
+  const auto [a, ticketA] = server->NewPlayer("a");
+  const auto [b, ticketB] = server->NewPlayer("b");
+  for (const char* name : {"ｔａｍｒｉｘ", "tаmrix", "tamrıx", "𝐭𝐚𝐦𝐫𝐢𝐱", "TAMRIX"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(server->Post("/v1/profile/display-name", {{"displayName", name}}, ticketA).Kind(), "not_allowed");
+  }
+  ASSERT_EQ(server->Post("/v1/profile/display-name", {{"displayName", "NinjaKing"}}, ticketA).status, 200);
+  for (const char* name : {"NinjaKıng", "ＮｉｎｊａＫｉｎｇ", "NіnjaKing", "Ninja𝐊ing"}) {  // the last with Cyrillic і
+    SCOPED_TRACE(name);
+    EXPECT_EQ(server->Post("/v1/profile/display-name", {{"displayName", name}}, ticketB).Kind(), "name_conflict");
+    // The game looks a name up before it asks for it: a look-alike is found as taken.
+    const Answer found = server->Post("/v1/accounts/lookup", {{"displayName", name}}, ticketB);
+    EXPECT_EQ(found.body["playerId"], a);
+    EXPECT_EQ(found.body["displayName"], "NinjaKing");
+  }
+  EXPECT_EQ(server->Post("/v1/profile", json::object(), ticketB).body["displayName"], "");
+}
+
+TEST_P(AccountTest, DistinctKoreanNamesLiveSideBySide) {
+  const char* names[] = {"닌자왕", "닌자앙", "김철수", "김칠수", "홍길동", "가나다", "간아다", "닌자왕2"};
+  std::vector<std::string> ids;
+  for (const char* name : names) {
+    const auto [id, ticket] = server->NewPlayer(std::string("k") + name);
+    const Answer answer = server->Post("/v1/profile/display-name", {{"displayName", name}}, ticket);
+    EXPECT_EQ(answer.status, 200) << name << " " << answer.body;
+    ids.push_back(id);
+  }
+  const auto [other, ticket] = server->NewPlayer("lookup");
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(server->Post("/v1/accounts/lookup", {{"displayName", names[i]}}, ticket).body["playerId"], ids[i]) << names[i];
+  }
+  EXPECT_EQ(server->Post("/v1/profile/display-name", {{"displayName", "홍길동"}}, ticket).Kind(), "name_conflict");
+}
+
 TEST_P(AccountTest, NamesBreakingTheNicknameRuleAreRefused) {
   const auto [a, ticket] = server->NewPlayer("a");
   for (const char* name : {"ab", "a_b", "a b", "abcdefghijklmnop", "", "name\n", "🙂🙂🙂"}) {

@@ -96,10 +96,11 @@ struct Answer {
 // client to talk to it.
 class BackendTestServer {
  public:
-  explicit BackendTestServer(Storage storage, TitleConfig config = ShippedConfig())
+  explicit BackendTestServer(Storage storage, TitleConfig config = ShippedConfig(), ConnectionLimits limits = {})
       : database_(storage), config_(std::move(config)), store_(database_.Get(), config_, [this] { return now; }) {
     store_.Prepare();
-    server_ = std::make_unique<BackendServer>(store_, BackendServer::Options{.address = "127.0.0.1", .port = 0, .threads = 8});
+    server_ = std::make_unique<BackendServer>(
+        store_, BackendServer::Options{.address = "127.0.0.1", .port = 0, .limits = std::move(limits)});
     std::string error;
     if (!server_->Start(error)) throw std::runtime_error(error);
   }

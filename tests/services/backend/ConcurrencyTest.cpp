@@ -59,6 +59,20 @@ TEST_P(ConcurrencyTest, OfManyAccountsClaimingOneNameExactlyOneGetsIt) {
   EXPECT_EQ(wins, 1);
 }
 
+TEST_P(ConcurrencyTest, OfManyAccountsClaimingLookAlikesOfOneNameExactlyOneGetsOne) {
+  // Different unique keys, one skeleton: only the look-alike check can keep them apart.
+  const char* names[] = {"NinjaKing", "NinjaKıng", "ＮｉｎｊａＫｉｎｇ", "NіnjaKing",
+                         "ＮinjaKing", "NinjaKIng", "NinjaKing1x", "Ninja𝐊ing"};
+  std::vector<std::string> tickets;
+  for (int i = 0; i < 8; ++i) tickets.push_back(server->NewPlayer("p" + std::to_string(i)).second);
+  const int wins = RaceOf(8, [&](int i) {
+    const auto n = static_cast<std::size_t>(i);
+    return server->Post("/v1/profile/display-name", {{"displayName", names[n]}}, tickets[n]).status == 200;
+  });
+  // "NinjaKing1x" is not a look-alike and always wins its own name.
+  EXPECT_EQ(wins, 2);
+}
+
 TEST_P(ConcurrencyTest, ConcurrentRewardsAndPenaltiesAllCount) {
   const auto [id, ticket] = server->NewPlayer("a");
   const int done = RaceOf(16, [&, t = ticket](int i) {

@@ -83,6 +83,18 @@ TEST(DisplayNameTest, FollowsTheNicknameRule) {
   EXPECT_EQ(DisplayName::Key("TamRix"), "tamrix");
 }
 
+TEST(DisplayNameTest, LookAlikesShareASkeletonAndDistinctNamesDoNot) {
+  const std::pair<const char*, const char*> alike[] = {
+      {"tamrix", "ｔａｍｒｉｘ"},   {"tamrix", "tаmrix"},    {"tamrix", "tamrıx"},
+      {"tamrix", "𝐭𝐚𝐦𝐫𝐢𝐱"}, {"NinjaKing", "NinjaKıng"}, {"Ninja", "NINJA"},
+  };
+  for (const auto& [a, b] : alike) EXPECT_EQ(DisplayName::Skeleton(a), DisplayName::Skeleton(b)) << a << " / " << b;
+  const std::pair<const char*, const char*> distinct[] = {
+      {"닌자왕", "닌자앙"}, {"김철수", "김칠수"}, {"가나다", "간아다"}, {"홍길동", "홍길돌"}, {"tamrix", "tamrax"},
+  };
+  for (const auto& [a, b] : distinct) EXPECT_NE(DisplayName::Skeleton(a), DisplayName::Skeleton(b)) << a << " / " << b;
+}
+
 TEST(ServerCommandLineTest, ParsesTheServerAndTheAdministrationCommands) {
   std::string error;
   auto line = ServerCommandLine::Parse({"--port", "0", "--address", "0.0.0.0", "--database", "/tmp/x.sqlite"}, error);
@@ -92,13 +104,24 @@ TEST(ServerCommandLineTest, ParsesTheServerAndTheAdministrationCommands) {
   EXPECT_EQ(line->address, "0.0.0.0");
   EXPECT_EQ(line->database, "/tmp/x.sqlite");
 
+  EXPECT_EQ(line->limits.requestDeadline, ConnectionLimits{}.requestDeadline);
+  line = ServerCommandLine::Parse({"--request-deadline", "3", "--max-connections", "100", "--max-connections-per-address",
+                                   "5", "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2"},
+                                  error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->limits.requestDeadline, std::chrono::seconds(3));
+  EXPECT_EQ(line->limits.maxConnections, 100u);
+  EXPECT_EQ(line->limits.maxConnectionsPerAddress, 5u);
+  EXPECT_EQ(line->limits.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+
   line = ServerCommandLine::Parse({"grant-name", "ABC", "tamrix"}, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->command, ServerCommandLine::Command::GrantName);
   EXPECT_EQ(line->arguments, (std::vector<std::string>{"ABC", "tamrix"}));
 
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--port", "70000"}, {"--port"}, {"--colour"}, {"grant-name", "ABC"}, {"explode"}, {"create-account"}}) {
+           {"--port", "70000"}, {"--port"}, {"--colour"}, {"grant-name", "ABC"}, {"explode"}, {"create-account"},
+           {"--request-deadline", "0"}, {"--max-connections-per-address", "many"}, {"--trusted-proxy"}}) {
     EXPECT_FALSE(ServerCommandLine::Parse(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }

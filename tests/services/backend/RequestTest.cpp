@@ -48,7 +48,26 @@ TEST_P(RequestTest, AnOversizedBodyIsRefused) {
   const std::string huge = "{\"data\": {\"k\": \"" + std::string(BackendServer::MAX_BODY_BYTES, 'x') + "\"}}";
   const Answer answer = server->PostRaw("/v1/user-data/update", huge, ticket);
   EXPECT_EQ(answer.status, 413);
+  EXPECT_EQ(answer.Kind(), "too_large");
+  EXPECT_FALSE(answer.body["error"].value("message", "").empty());
   EXPECT_TRUE(server->Post("/v1/user-data/get", json::object(), ticket).body["data"].empty());
+}
+
+TEST_P(RequestTest, AnUnknownRouteGetsAnErrorAnswer) {
+  httplib::Client http("127.0.0.1", server->Port());
+  const std::pair<const char*, httplib::Result> cases[] = {
+      {"an unknown path", http.Post("/v1/nothing", "{}", "application/json")},
+      {"a route under the wrong method", http.Get("/v1/purchase")},
+  };
+  for (const auto& [what, response] : cases) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 404);
+    const json body = json::parse(response->body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << response->body;
+    EXPECT_EQ(body["error"]["kind"], "not_found");
+    EXPECT_FALSE(body["error"].value("message", "").empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RequestTest, ::testing::Values(Storage::Sqlite, Storage::Postgres), StorageName);

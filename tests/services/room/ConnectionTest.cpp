@@ -104,6 +104,45 @@ TEST_F(ConnectionTest, AFullServerRefusesFurtherClients) {
   EXPECT_EQ(third.reason, DisconnectReason::ServerFull);
 }
 
+// Connections count against their address from the moment they connect, Hello or not; the
+// limit leaves other addresses alone, a closed connection frees its place, and a stream of
+// refusals makes one log line per 10 s.
+TEST_F(ConnectionTest, OneAddressHoldsAtMostItsLimit) {
+  ServerConfig config;
+  config.maxClientsPerAddress = 2;
+  MakeNetwork(config);
+  auto refused = [&] {
+    clients.push_back(std::make_unique<RawClient>(Net(), "10.0.0.1"));
+    RawClient& client = *clients.back();
+    Pump();
+    return client.reason == DisconnectReason::TooManyConnections;
+  };
+  Connect("a", "1.0", "10.0.0.1");
+  clients.push_back(std::make_unique<RawClient>(Net(), "10.0.0.1"));
+  RawClient& silent = *clients.back();
+  EXPECT_TRUE(refused());
+  EXPECT_TRUE(refused());
+  EXPECT_TRUE(refused());
+  EXPECT_EQ(LinesContaining("(TooManyConnections): 2 connections from 10.0.0.1 already"), 1u);
+  EXPECT_FALSE(silent.disconnected);
+  Connect("b", "1.0", "10.0.0.2");
+
+  // The silent one is closed by the hello time-out (2 s by default), and its place is free.
+  Net().Advance(1500);
+  Pump();
+  EXPECT_FALSE(silent.disconnected);
+  Net().Advance(1000);
+  Pump();
+  EXPECT_EQ(silent.reason, DisconnectReason::HandshakeTimeout);
+  Connect("c", "1.0", "10.0.0.1");
+  EXPECT_EQ(Net().Server().Stats().clients, 3);
+
+  Net().Advance(10000);
+  EXPECT_TRUE(refused());
+  EXPECT_EQ(LinesContaining("(TooManyConnections)"), 2u);
+  EXPECT_EQ(LinesContaining("already (and 2 more refused in the last 12 s)"), 1u);
+}
+
 TEST_F(ConnectionTest, SilentClientsTimeOutAndPingingOnesStay) {
   ServerConfig config;
   config.handshakeTimeoutMs = 5000;

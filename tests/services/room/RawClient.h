@@ -17,7 +17,11 @@ namespace roomserver::testing {
 // everything the server sent it.
 class RawClient {
  public:
-  explicit RawClient(LoopbackNetwork& network) : transport_(network.CreateClient()) { transport_->Connect(); }
+  // From an address of its own unless `address` names one.
+  explicit RawClient(LoopbackNetwork& network, std::string address = {})
+      : transport_(network.CreateClient(std::move(address))) {
+    transport_->Connect();
+  }
 
   template <class M>
   void Send(const M& message, protocol::Channel channel = protocol::Channel::Reliable) {
@@ -112,8 +116,8 @@ class ServerTest : public ::testing::Test {
   }
 
   // A client past the handshake.
-  RawClient& Connect(const std::string& nickname, const std::string& version = "1.0") {
-    clients.push_back(std::make_unique<RawClient>(Net()));
+  RawClient& Connect(const std::string& nickname, const std::string& version = "1.0", std::string address = {}) {
+    clients.push_back(std::make_unique<RawClient>(Net(), std::move(address)));
     RawClient& client = *clients.back();
     Pump();
     client.Send(protocol::Hello{protocol::PROTOCOL_VERSION, version, nickname});

@@ -1,5 +1,6 @@
 // The built program, run as the play script runs it: it binds, says it is ready, serves a
-// client over UDP and stops cleanly on SIGTERM.
+// client over UDP, keeps room for others when one address crowds it, and stops cleanly on
+// SIGTERM.
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "protocol/MessageCodec.h"
+#include "tests/services/room/EnetCrowd.h"
 
 extern char** environ;
 
@@ -94,51 +96,56 @@ class ServerProcess {
   int output_ = -1;
 };
 
-TEST(ServerProgramTest, ServesOverUdpAndStopsOnSigterm) {
-  ServerProcess server({"--port", "0", "--address", "127.0.0.1"});
-  ASSERT_TRUE(server.Started());
-  ASSERT_TRUE(server.WaitFor("ready: listening on 127.0.0.1:", 10)) << server.log;
+// The port from the ready line, or 0.
+std::uint16_t PortOf(const ServerProcess& server) {
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(server.log, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) << server.log;
-  const auto port = static_cast<enet_uint16>(std::stoi(match[1]));
+  if (!std::regex_search(server.log, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) return 0;
+  return static_cast<std::uint16_t>(std::stoi(match[1]));
+}
 
-  ASSERT_EQ(enet_initialize(), 0);
-  ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
-  ASSERT_NE(host, nullptr);
+// Connects `host` to the server at `port` as `nickname`; true once welcomed (within 10 s).
+bool ConnectAndHello(ENetHost* host, std::uint16_t port, const std::string& nickname) {
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
   address.port = port;
   ENetPeer* peer = enet_host_connect(host, &address, 2, 0);
-  ASSERT_NE(peer, nullptr);
-
+  if (peer == nullptr) return false;
   bool welcomed = false;
-  bool sentHello = false;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   ENetEvent event;
   while (!welcomed && Clock::now() < deadline) {
     if (enet_host_service(host, &event, 20) <= 0) continue;
-    if (event.type == ENET_EVENT_TYPE_CONNECT && !sentHello) {
-      const auto packet = protocol::EncodePacket(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", "program-test"});
+    if (event.type == ENET_EVENT_TYPE_CONNECT) {
+      const auto packet = protocol::EncodePacket(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", nickname});
       enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
-      sentHello = true;
     } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-      std::vector<std::span<const std::uint8_t>> bodies;
-      std::string error;
-      if (protocol::SplitPacket({event.packet->data, event.packet->dataLength}, bodies, error)) {
-        for (auto body : bodies) {
-          auto message = protocol::DecodeServerMessage(body, error);
-          welcomed = welcomed || (message && std::holds_alternative<protocol::Welcome>(*message));
-        }
-      }
+      welcomed = welcomed || testing::CarriesWelcome(*event.packet);
       enet_packet_destroy(event.packet);
+    } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+      return false;
     }
   }
+  return welcomed;
+}
+
+TEST(ServerProgramTest, ServesOverUdpAndStopsOnSigterm) {
+  ServerProcess server({"--port", "0", "--address", "127.0.0.1"});
+  ASSERT_TRUE(server.Started());
+  ASSERT_TRUE(server.WaitFor("ready: listening on 127.0.0.1:", 10)) << server.log;
+  const std::uint16_t port = PortOf(server);
+  ASSERT_NE(port, 0) << server.log;
+
+  ASSERT_EQ(enet_initialize(), 0);
+  ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(host, nullptr);
+  const bool welcomed = ConnectAndHello(host, port, "program-test");
   EXPECT_TRUE(welcomed) << server.log;
   EXPECT_TRUE(server.WaitFor("'program-test' connected", 5)) << server.log;
 
   // SIGTERM: the client hears ServerShutdown and the program exits with 0.
   EXPECT_EQ(server.Terminate(10), 0) << server.log;
   enet_uint32 reason = 0;
+  ENetEvent event;
   const auto until = Clock::now() + std::chrono::seconds(5);
   while (reason == 0 && Clock::now() < until) {
     if (enet_host_service(host, &event, 20) > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) reason = event.data;
@@ -161,6 +168,28 @@ TEST(ServerProgramTest, BadArgumentsAndABusyPortAreReported) {
   EXPECT_TRUE(second.WaitFor("cannot start", 10)) << second.log;
   EXPECT_EQ(second.Wait(10), 1);
   EXPECT_EQ(first.Terminate(10), 0);
+}
+
+// One process on 127.0.0.2 keeps 60 connections going that say Hello and ping; a server with
+// room for eight clients and four per address still welcomes a client from 127.0.0.1.
+TEST(ServerProgramTest, OneAddressCannotFillTheServer) {
+  ServerProcess server({"--port", "0", "--max-clients", "8", "--max-clients-per-address", "4"});
+  ASSERT_TRUE(server.WaitFor("ready: listening on 127.0.0.1:", 10)) << server.log;
+  const std::uint16_t port = PortOf(server);
+  ASSERT_NE(port, 0) << server.log;
+  ASSERT_EQ(enet_initialize(), 0);
+
+  testing::EnetCrowd crowd("127.0.0.2", port, 60, true);
+  ASSERT_TRUE(crowd.Started());
+  ASSERT_TRUE(crowd.WaitUntil([&] { return crowd.Welcomed() >= 4; }, 10));
+  EXPECT_TRUE(crowd.WaitUntil([&] { return crowd.Closed(protocol::DisconnectReason::TooManyConnections) > 0; }, 10));
+
+  ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(ConnectAndHello(host, port, "local-player")) << server.log;
+  EXPECT_TRUE(server.WaitFor("'local-player' connected", 5)) << server.log;
+  EXPECT_TRUE(server.WaitFor("(TooManyConnections): 4 connections from 127.0.0.2 already", 5)) << server.log;
+  enet_host_destroy(host);
 }
 
 }  // namespace
