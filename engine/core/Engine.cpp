@@ -104,6 +104,7 @@ void Engine::RunFixedSteps() {
     clock_.fixedAccumulator -= step;
     clock_.inFixedStep = true;
     clock_.fixedTime += step;
+    clock_.fixedStepCount += 1;
     RunPendingStarts();
     CallUpdates(&Component::FixedUpdate);
     ForEachModule([this](EngineModule& module) { module.FixedStep(clock_.fixedDeltaTime); });
@@ -112,6 +113,7 @@ void Engine::RunFixedSteps() {
     clock_.inFixedStep = false;
   }
   if (clock_.fixedAccumulator < 0.0) clock_.fixedAccumulator = 0.0;
+  clock_.stepBlend = step > 0.0 ? static_cast<float>(std::min(clock_.fixedAccumulator / step, 1.0)) : 1.0f;
 }
 
 void Engine::DrainPosted() {

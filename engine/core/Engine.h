@@ -42,7 +42,8 @@ struct EngineOptions {
 //   3. pending Start, Update
 //   4. routines waiting for a frame, seconds or a condition
 //   5. LateUpdate
-//   6. render
+//   6. render: objects the physics step moved are drawn between their last two steps, by how
+//      far the frame has got towards the next step (Clock::stepBlend, Transform's step origin)
 //   7. end-of-frame routines
 //   8. deferred destroys
 //   9. a requested scene change

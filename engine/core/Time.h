@@ -20,6 +20,10 @@ struct Clock {
   double unscaledTime = 0.0;            // real time at the start of this frame
   double fixedTime = 0.0;               // game time of the current fixed step
   double fixedAccumulator = 0.0;        // game time not yet consumed by fixed steps
+  std::int64_t fixedStepCount = 0;      // fixed steps run so far
+  // How far the frame has got from the last fixed step towards the next one (0 to 1): the
+  // renderer draws stepped objects this far between their last two steps.
+  float stepBlend = 1.0f;
   std::int64_t frameCount = 0;          // frames started so far
   bool inFixedStep = false;             // true while fixed steps run
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -46,14 +47,13 @@ Vec3 Transform::Position() const {
   return {matrix.tx, matrix.ty, z};
 }
 
-void Transform::SetPosition(Vec3 position) {
-  if (parent_ == nullptr) {
-    localPosition_ = position;
-    return;
-  }
+Vec3 Transform::LocalPositionFor(Vec3 position) const {
+  if (parent_ == nullptr) return position;
   const Vec2 local = parent_->LocalToWorld().Inverse().Apply(position.XY());
-  localPosition_ = {local.x, local.y, position.z - parent_->Position().z};
+  return {local.x, local.y, position.z - parent_->Position().z};
 }
+
+void Transform::SetPosition(Vec3 position) { SetLocalPosition(LocalPositionFor(position)); }
 
 // A mirrored ancestor (negative determinant) turns the rotations below it the other way.
 float Transform::Rotation() const {
@@ -63,11 +63,62 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float degrees) {
   if (parent_ == nullptr) {
-    localRotation_ = degrees;
+    SetLocalRotation(degrees);
     return;
   }
-  localRotation_ = (degrees - parent_->Rotation()) * Sign(parent_->LocalToWorld().Determinant());
+  SetLocalRotation((degrees - parent_->Rotation()) * Sign(parent_->LocalToWorld().Determinant()));
 }
+
+void Transform::MoveLocal(Vec3 position, float degrees) {
+  if (position != localPosition_ || degrees != localRotation_) originStep_ = -1;
+  localPosition_ = position;
+  localRotation_ = degrees;
+}
+
+// ---------------------------------------------------------------------------------------
+// Presentation
+
+float Transform::StepBlend() const { return gameObject_.GetEngine().GetClock().stepBlend; }
+
+void Transform::SetStepOrigin(Vec3 localPosition, float localRotation) {
+  originPosition_ = localPosition;
+  originRotation_ = localRotation;
+  originStep_ = gameObject_.GetEngine().GetClock().fixedStepCount;
+}
+
+bool Transform::HasStepOrigin() const {
+  return originStep_ >= 0 && originStep_ == gameObject_.GetEngine().GetClock().fixedStepCount;
+}
+
+// std::lerp gives either end exactly, so a blend of 1 (or an origin where the object already
+// is) draws exactly the current placement.
+Vec3 Transform::BlendedLocalPosition(float blend) const {
+  if (!HasStepOrigin()) return localPosition_;
+  return {std::lerp(originPosition_.x, localPosition_.x, blend), std::lerp(originPosition_.y, localPosition_.y, blend),
+          std::lerp(originPosition_.z, localPosition_.z, blend)};
+}
+
+Affine2D Transform::BlendedLocalMatrix(float blend) const {
+  if (!HasStepOrigin()) return LocalMatrix();
+  return Affine2D::FromTRS(BlendedLocalPosition(blend).XY(), std::lerp(originRotation_, localRotation_, blend),
+                           localScale_);
+}
+
+Affine2D Transform::BlendedLocalToWorld(float blend) const {
+  Affine2D matrix = BlendedLocalMatrix(blend);
+  for (const Transform* at = parent_; at != nullptr; at = at->parent_) matrix = at->BlendedLocalMatrix(blend) * matrix;
+  return matrix;
+}
+
+Vec3 Transform::BlendedPosition(float blend) const {
+  const Affine2D matrix = BlendedLocalToWorld(blend);
+  float z = 0.0f;
+  for (const Transform* at = this; at != nullptr; at = at->parent_) z += at->BlendedLocalPosition(blend).z;
+  return {matrix.tx, matrix.ty, z};
+}
+
+Affine2D Transform::DrawnLocalToWorld() const { return BlendedLocalToWorld(StepBlend()); }
+Vec3 Transform::DrawnPosition() const { return BlendedPosition(StepBlend()); }
 
 Vec2 Transform::LossyScale() const {
   Vec2 scale = localScale_;
@@ -142,6 +193,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vec3 worldPosition = Position();
   const float worldRotation = Rotation();
   const Vec2 worldScale = LossyScale();
+  originStep_ = -1;  // the origin was relative to the old parent
 
   DetachFromParent();
   if (parent != nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -46,15 +47,19 @@ class Transform {
   // A child by path of names ("Panel/Content"), inactive children included; null if absent.
   Transform* Find(std::string_view path) const;
 
+  // Every change of the local position or rotation, through any setter, drops the step
+  // origin (see below).
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vec3 position) { MoveLocal(position, localRotation_); }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) { MoveLocal(localPosition_, degrees); }
   Vec2 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec2 scale) { localScale_ = scale; }
 
   Vec3 Position() const;
   void SetPosition(Vec3 position);
+  // The local position that puts this object at `position` in the world.
+  Vec3 LocalPositionFor(Vec3 position) const;
   float Rotation() const;
   void SetRotation(float degrees);
   Vec2 LossyScale() const;
@@ -69,10 +74,30 @@ class Transform {
   Affine2D LocalToWorld() const;
   Affine2D LocalMatrix() const { return Affine2D::FromTRS(localPosition_.XY(), localRotation_, localScale_); }
 
+  // Presentation. Game code and physics read and write the placement above; the renderer
+  // draws the object `blend` of the way from its step origin to it. A step origin is the local
+  // position and rotation the object had before the current fixed step moved it (the physics
+  // step records it for every body it moves); it holds until the next fixed step, and any other
+  // move of the object (a teleport, a respawn, re-parenting) drops it, so such a move is drawn
+  // at once instead of sliding. Without an origin the object is drawn where it is.
+  void SetStepOrigin(Vec3 localPosition, float localRotation);
+  bool HasStepOrigin() const;
+  // The world placement `blend` (0: the step origin, 1: now) of the way between, each parent
+  // blended the same way.
+  Affine2D BlendedLocalToWorld(float blend) const;
+  Vec3 BlendedPosition(float blend) const;
+  // Where the renderer draws the object this frame: blended by the clock's step blend.
+  Affine2D DrawnLocalToWorld() const;
+  Vec3 DrawnPosition() const;
+
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void MoveLocal(Vec3 position, float degrees);
+  Affine2D BlendedLocalMatrix(float blend) const;
+  Vec3 BlendedLocalPosition(float blend) const;
+  float StepBlend() const;
 
   GameObject& gameObject_;
   Transform* parent_ = nullptr;
@@ -80,6 +105,9 @@ class Transform {
   Vec3 localPosition_;
   float localRotation_ = 0.0f;
   Vec2 localScale_{1.0f, 1.0f};
+  Vec3 originPosition_;
+  float originRotation_ = 0.0f;
+  std::int64_t originStep_ = -1;  // the fixed step the origin belongs to; -1 for none
 };
 
 }  // namespace engine

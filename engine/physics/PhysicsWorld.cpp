@@ -346,13 +346,16 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     body->hasMoveTarget_ = false;
     body->hasRotationTarget_ = false;
   }
-  // Simulated bodies carry their objects.
+  // Simulated bodies carry their objects, which are drawn moving from where the step found them.
   for (Rigidbody2D* body : bodies_) {
     if (body->body_->GetType() == b2_staticBody) continue;
     Transform& transform = body->transform();
+    const Vec3 originPosition = transform.LocalPosition();
+    const float originRotation = transform.LocalRotation();
     const b2Vec2 position = body->body_->GetPosition();
     transform.SetPosition({position.x, position.y, transform.Position().z});
     transform.SetRotation(body->body_->GetAngle() * RAD_TO_DEG);
+    transform.SetStepOrigin(originPosition, originRotation);
     body->syncedPosition_ = transform.Position().XY();
     body->syncedRotation_ = transform.Rotation();
   }

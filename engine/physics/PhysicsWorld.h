@@ -25,7 +25,8 @@ class Joint2D;
 class Rigidbody2D;
 
 // The Box2D world of one engine. Each fixed step it pushes moved transforms into the bodies,
-// steps the simulation, writes the bodies back into their transforms and then delivers the
+// steps the simulation, writes the bodies back into their transforms (with the placement they
+// had before as their step origin, which the renderer interpolates from) and then delivers the
 // contact callbacks: Enter when a pair starts touching, Stay on every step it still does,
 // Exit when it stops or when one side is disabled or destroyed.
 class PhysicsWorld final : public EngineModule {

@@ -30,33 +30,37 @@ Vec2 FollowCamera::Confine(Vec2 wanted, Vec2 halfExtent, const WorldBounds& boun
           axis(wanted.y, halfExtent.y, bounds.min.y, bounds.max.y)};
 }
 
-Vec2 FollowCamera::Wanted(float aspect) const {
-  Vec2 wanted = transform().Position().XY();
-  if (const GameObject* followed = target.Get()) wanted = followed->transform().Position().XY() + offset;
-  if (confiner_) wanted = Confine(wanted, {orthographicSize * aspect, orthographicSize}, *confiner_);
-  return wanted;
+void FollowCamera::MoveTowards(float keep, float aspect) {
+  const Vec3 now = transform().Position();
+  const Transform* followed = target ? &target->transform() : nullptr;
+  const auto place = [&](Vec2 aim) {
+    Vec2 wanted = confiner_ ? Confine(aim, {orthographicSize * aspect, orthographicSize}, *confiner_) : aim;
+    if (keep > 0.0f) wanted = wanted + (now.XY() - wanted) * keep;
+    return wanted;
+  };
+  const Vec2 at = place(followed != nullptr ? followed->Position().XY() + offset : now.XY());
+  transform().SetPosition({at.x, at.y, now.z});
+  // Drawn, the camera trails the target's step the same way: placed from where the step found
+  // the target, so that a target drawn between its steps holds still on the screen. An origin
+  // equal to the placement (no target, or one not moved by a step) draws the camera where it is.
+  const Vec2 from = followed != nullptr ? place(followed->BlendedPosition(0.0f).XY() + offset) : at;
+  transform().SetStepOrigin(transform().LocalPositionFor({from.x, from.y, now.z}), transform().LocalRotation());
 }
 
 void FollowCamera::SnapToTarget() {
   Camera* camera = GetComponent<Camera>();
   if (camera == nullptr) return;
   camera->orthographicSize = orthographicSize;
-  const Vec2 wanted = Wanted(camera->Aspect());
-  transform().SetPosition({wanted.x, wanted.y, transform().Position().z});
+  MoveTowards(0.0f, camera->Aspect());
 }
 
 void FollowCamera::LateUpdate() {
   Camera* camera = GetComponent<Camera>();
   if (camera == nullptr) return;
   camera->orthographicSize = orthographicSize;
-  const Vec3 now = transform().Position();
-  Vec2 wanted = Wanted(camera->Aspect());
-  if (damping > 0.0f) {
-    // Exponential approach: about 95 % of the gap closes in `damping` seconds.
-    const float keep = std::exp(-3.0f * Time::DeltaTime() / damping);
-    wanted = wanted + (now.XY() - wanted) * keep;
-  }
-  transform().SetPosition({wanted.x, wanted.y, now.z});
+  // Exponential approach: about 95 % of the gap closes in `damping` seconds.
+  const float keep = damping > 0.0f ? std::exp(-3.0f * Time::DeltaTime() / damping) : 0.0f;
+  MoveTowards(keep, camera->Aspect());
 }
 
 void FollowCamera::Register(ComponentRegistry& registry) {

@@ -24,7 +24,9 @@ struct WorldBounds {
 // Drives the camera on its object after every update (LateUpdate): gives it
 // `orthographicSize`, and puts it over the target (plus `offset`), kept so that the view
 // stays inside the confining bounds; along an axis where the view is larger than the
-// bounds, it is centred on them. The camera keeps its own z.
+// bounds, it is centred on them. The camera keeps its own z. It is drawn (Transform's step
+// origin) where it would be for the target's drawn placement, so it moves smoothly with a
+// target the physics steps move, and jumps with it (a switch of target jumps too).
 class FollowCamera : public Component {
  public:
   Ref<GameObject> target;
@@ -48,7 +50,8 @@ class FollowCamera : public Component {
   static void Register(ComponentRegistry& registry);
 
  private:
-  Vec2 Wanted(float aspect) const;
+  // Moves the camera towards where it is wanted, keeping `keep` of the gap (0 closes it).
+  void MoveTowards(float keep, float aspect);
 
   std::optional<WorldBounds> confiner_;
 };

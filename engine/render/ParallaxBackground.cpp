@@ -29,8 +29,8 @@ WorldBounds ParallaxBackground::Placement(const Camera& camera, float pictureAsp
   const Vec2 pictureHalf{coverHalfHeight * pictureAspect, coverHalfHeight};
   const Vec2 room = pictureHalf - viewHalf;
 
-  const Vec2 cameraAt = camera.transform().Position().XY();
-  Vec2 anchor = transform().Position().XY();
+  const Vec2 cameraAt = camera.transform().DrawnPosition().XY();
+  Vec2 anchor = transform().DrawnPosition().XY();
   Vec2 travel;  // how far the camera can move from the anchor each way; 0 where unknown
   if (const auto* follow = camera.GetComponent<FollowCamera>(); follow != nullptr && follow->Confiner()) {
     const WorldBounds& bounds = *follow->Confiner();

@@ -32,8 +32,8 @@ class ParallaxBackground : public Renderable {
   // Data form of `color` ("#RRGGBBAA" or a colour name); applied when the object wakes.
   std::string colorText;
 
-  // Where the picture lies in world units for `camera`'s view, for a picture whose width is
-  // `pictureAspect` times its height.
+  // Where the picture lies in world units for `camera`'s view as drawn this frame, for a
+  // picture whose width is `pictureAspect` times its height.
   WorldBounds Placement(const Camera& camera, float pictureAspect) const;
 
   void Awake() override;

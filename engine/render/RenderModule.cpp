@@ -46,7 +46,7 @@ void RenderModule::DrawFrame() {
   }
   renderer.BeginFrame(clearColor, true);
   if (const Camera* camera = Camera::Main(); camera != nullptr && &camera->GetEngine() == &engine_) {
-    const Affine2D worldToScreen = WorldToScreen(*camera, renderer.Width(), renderer.Height());
+    const Affine2D worldToScreen = DrawnWorldToScreen(*camera, renderer.Width(), renderer.Height());
     sorted_.clear();
     for (Renderable* renderable : renderables_) sorted_.push_back({renderable, renderable->transform().Position().z});
     std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {

@@ -16,7 +16,9 @@ class Renderable : public Component {
  public:
   int sortingOrder = 0;
 
-  // `worldToScreen` maps world points to screen pixels (origin bottom-left).
+  // `worldToScreen` maps world points to screen pixels (origin bottom-left) from the camera's
+  // drawn placement; a renderable places itself by its transform's drawn placement
+  // (Transform::DrawnLocalToWorld) to match.
   virtual void Draw(Renderer& renderer, const Affine2D& worldToScreen) = 0;
 
   void OnEnable() override;

@@ -74,7 +74,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const Affine2D& worldToScreen) {
   tint.a *= material.AlphaScale();
   if (tint.a <= 0.0f) return;
   const Picture picture = Resolve(&renderer);
-  const Affine2D toScreen = worldToScreen * transform().LocalToWorld();
+  const Affine2D toScreen = worldToScreen * transform().DrawnLocalToWorld();
   Quad corners = LocalCorners(picture);
   for (Vec2& corner : corners) corner = toScreen.Apply(corner);
   if (picture.texture != nullptr) {

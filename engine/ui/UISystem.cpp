@@ -196,7 +196,7 @@ void UISystem::Draw(Renderer& renderer) {
 
 void UISystem::DrawWorldCanvas(Canvas& canvas, Renderer& renderer, const Affine2D& worldToScreen) {
   if (!canvas.IsRootCanvas()) return;
-  const Affine2D root = worldToScreen * canvas.transform().LocalToWorld();
+  const Affine2D root = worldToScreen * canvas.transform().DrawnLocalToWorld();
   std::vector<Node> nodes;
   LayOutCanvas(canvas, root, std::sqrt(std::fabs(root.Determinant())), nodes);
   DrawNodes(nodes, renderer);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/headless/HeadlessHarness.h"
 
 namespace engine {
@@ -72,6 +75,69 @@ TEST_F(TransformTest, SettingTheWorldPositionUnderAParentLandsThere) {
   child.SetRotation(33.0f);
   EXPECT_TRUE(NearlyEqual(child.Position(), Vec3(7.0f, 8.0f, -10.0f), 1e-3f));
   EXPECT_NEAR(child.Rotation(), 33.0f, 1e-3f);
+}
+
+// Frames of 0.03 s: each runs one or two 0.02 s fixed steps and leaves the clock between steps.
+class StepOriginTest : public ::testing::Test {
+ protected:
+  HeadlessHarness harness{[] {
+    HeadlessHarness::Options options;
+    options.frameTime = 0.03f;
+    return options;
+  }()};
+  Engine& engine = harness.GetEngine();
+  float Blend() { return engine.GetClock().stepBlend; }
+};
+
+TEST_F(StepOriginTest, TheDrawnPlacementBlendsFromTheOriginThroughTheHierarchy) {
+  harness.Step();
+  ASSERT_NEAR(Blend(), 0.5f, 1e-4f);
+  Transform& parent = engine.CreateObject("parent")->transform();
+  Transform& child = engine.CreateObject("child", &parent)->transform();
+  child.SetLocalPosition({1.0f, 0.0f, 0.0f});
+  parent.SetLocalPosition({4.0f, 0.0f, 2.0f});
+  parent.SetStepOrigin({2.0f, 0.0f, 2.0f}, 90.0f);  // the step moved it 2 right and turned it back
+
+  EXPECT_TRUE(NearlyEqual(child.Position(), Vec3(5.0f, 0.0f, 2.0f)));  // reads are untouched
+  const float half = std::sqrt(0.5f);
+  EXPECT_TRUE(NearlyEqual(parent.DrawnPosition(), Vec3(3.0f, 0.0f, 2.0f), 1e-4f));
+  EXPECT_TRUE(NearlyEqual(child.DrawnPosition(), Vec3(3.0f + half, half, 2.0f), 1e-4f));
+  EXPECT_TRUE(NearlyEqual(child.BlendedPosition(0.0f), Vec3(2.0f, 1.0f, 2.0f), 1e-4f));
+  EXPECT_EQ(child.BlendedPosition(1.0f), child.Position());
+
+  // The next step leaves the origin behind: drawn where it is.
+  harness.Step();
+  EXPECT_FALSE(parent.HasStepOrigin());
+  EXPECT_EQ(child.DrawnPosition(), child.Position());
+}
+
+TEST_F(StepOriginTest, AnyMoveDropsTheOriginAndOnlyAMoveDoes) {
+  harness.Step();
+  Transform& other = engine.CreateObject("other")->transform();
+  other.SetPosition({5.0f, 5.0f, 0.0f});
+  struct Case {
+    const char* name;
+    std::function<void(Transform&)> change;
+    bool drops;
+  };
+  const Case cases[] = {
+      {"local position", [](Transform& t) { t.SetLocalPosition({9.0f, 0.0f, 0.0f}); }, true},
+      {"world position", [](Transform& t) { t.SetPosition({9.0f, 0.0f, 0.0f}); }, true},
+      {"translation", [](Transform& t) { t.Translate({0.0f, 1.0f, 0.0f}); }, true},
+      {"local rotation", [](Transform& t) { t.SetLocalRotation(30.0f); }, true},
+      {"world rotation", [](Transform& t) { t.SetRotation(30.0f); }, true},
+      {"new parent", [&other](Transform& t) { t.SetParent(&other); }, true},
+      {"the same position", [](Transform& t) { t.SetPosition(t.Position()); }, false},
+      {"scale (mirroring)", [](Transform& t) { t.SetLocalScale({-1.0f, 1.0f}); }, false},
+  };
+  for (const Case& c : cases) {
+    Transform& moved = engine.CreateObject(c.name)->transform();
+    moved.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    moved.SetStepOrigin({0.0f, 0.0f, 0.0f}, 0.0f);
+    c.change(moved);
+    EXPECT_EQ(moved.HasStepOrigin(), !c.drops) << c.name;
+    EXPECT_EQ(moved.DrawnPosition() == moved.Position(), c.drops) << c.name;  // else drawn on the way
+  }
 }
 
 TEST_F(TransformTest, FindByPathAndCycleRefusal) {

@@ -77,6 +77,36 @@ TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBody) {
   EXPECT_EQ(body->transform().Position().z, 0.0f);
 }
 
+// Game code reads what the step computed; only the drawn placement trails it (by the whole step
+// here, as each 0.02 s frame ends right on a step). A teleport is drawn at its new place.
+TEST_F(PhysicsTest, TheStepWritesTheTransformAndTheDrawnPlacementTrailsIt) {
+  Rigidbody2D* body = DynamicBox("ninja", {0.0f, 0.0f}, {1.0f, 1.0f});
+  body->SetGravityScale(0.0f);
+  body->SetVelocity({5.0f, 0.0f});
+  body->SetAngularVelocity(90.0f);
+  harness.Step(2);
+  const Vec3 before = body->transform().Position();
+  const float turnedBefore = body->transform().Rotation();
+  harness.Step(1);
+  const Transform& transform = body->transform();
+  EXPECT_EQ(transform.Position().XY(), body->Position());
+  EXPECT_EQ(transform.Rotation(), body->Rotation());
+  EXPECT_NEAR(transform.Position().x - before.x, 0.1f, 1e-5f);
+  EXPECT_TRUE(transform.HasStepOrigin());
+  EXPECT_EQ(transform.DrawnPosition(), before);
+  const Affine2D drawn = transform.DrawnLocalToWorld();
+  const Affine2D expected = Affine2D::FromTRS(before.XY(), turnedBefore, {1.0f, 1.0f});
+  EXPECT_NEAR(drawn.a, expected.a, 1e-6f);
+  EXPECT_NEAR(drawn.b, expected.b, 1e-6f);
+
+  body->transform().SetPosition({10.0f, 10.0f, 0.0f});
+  EXPECT_FALSE(transform.HasStepOrigin());
+  EXPECT_EQ(transform.DrawnPosition(), Vec3(10.0f, 10.0f, 0.0f));
+  harness.Step(1);
+  EXPECT_EQ(transform.DrawnPosition(), Vec3(10.0f, 10.0f, 0.0f)) << "moves on from the new place";
+  EXPECT_NEAR(transform.Position().x, 10.1f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, SleepingAndWaking) {
   StaticBox("ground", {0.0f, 0.0f}, {10.0f, 1.0f});
   Rigidbody2D* body = DynamicBox("crate", {0.0f, 1.0f}, {1.0f, 1.0f});

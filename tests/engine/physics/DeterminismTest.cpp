@@ -7,6 +7,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/physics/Expectations.h"
 
 namespace engine {
 namespace {
@@ -54,6 +55,9 @@ TEST(DeterminismTest, TheSameInputsGiveTheSameTrajectoryBitForBit) {
   const auto second = TumblingPile();
   ASSERT_EQ(first.size(), second.size());
   EXPECT_TRUE(first == second);
+  // ...and the trajectory kept beside the test: a change that moves the physics fails here.
+  const std::string_view bits(reinterpret_cast<const char*>(first.data()), first.size() * sizeof first[0]);
+  testing::ExpectKept("DeterminismTest.expected", "trajectory_hash", testing::HashBytes(bits));
 }
 
 }  // namespace

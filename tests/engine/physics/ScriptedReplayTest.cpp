@@ -6,6 +6,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/physics/Expectations.h"
 
 namespace engine {
 namespace {
@@ -59,6 +60,8 @@ TEST(ScriptedReplayTest, ReplayingTheSameScriptGivesTheSameRunLineForLine) {
   // The script really moved the crates: they left their start column.
   EXPECT_EQ(first.find("\"position\":[0.0,1.0"), std::string::npos);
   EXPECT_NE(first.find("\"name\":\"crate4\""), std::string::npos);
+  // ...and the run kept beside the test, floats at full precision: a change that moves it fails.
+  testing::ExpectKept("ScriptedReplayTest.expected", "run_hash", testing::HashBytes(first));
 }
 
 }  // namespace
