@@ -28,14 +28,10 @@ bool InByteRange(const engine::Component& counter, const char* field, int value,
 void QuestCounter::Awake() {
   const bool valid = InByteRange(*this, "QuestId", QuestId, 1) && InByteRange(*this, "Requirement", Requirement, 0);
   if (!valid) return;
-  QuestObserver::OnQuest.Add(this, [this](std::uint8_t id, const Achiever& data) { OnQuest(id, data); });
+  QuestObserver::OnQuest().Add(this, [this](std::uint8_t id, const Achiever& data) { OnQuest(id, data); });
 }
 
-void QuestCounter::OnDestroy() { QuestObserver::OnQuest.Remove(this); }
-
-// Also when the engine goes away without destroying its objects one by one: the list is
-// process-wide and must not keep a callback into freed memory.
-QuestCounter::~QuestCounter() { QuestObserver::OnQuest.Remove(this); }
+void QuestCounter::OnDestroy() { QuestObserver::OnQuest().Remove(this); }
 
 void QuestCounter::OnQuest(std::uint8_t id, const Achiever& data) {
   if (id != QuestId || gameObject().IsDestroying()) return;

@@ -20,7 +20,6 @@ class QuestCounter : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  ~QuestCounter() override;
 
  protected:
   // Called for the report that reaches the requirement and for every later matching one.

@@ -102,12 +102,12 @@ void Map25Manager::Start() {
 
   StartRoutine(BossRoutine());
   if (normalCoolTime > 0.0f && feverCoolTime > 0.0f) StartRoutine(AttackRoutine());
-  QuestObserver::OnQuest.Add(this, [this](std::uint8_t id, const Achiever& data) { OnQuest(id, data); });
+  QuestObserver::OnQuest().Add(this, [this](std::uint8_t id, const Achiever& data) { OnQuest(id, data); });
   listening_ = true;
 }
 
 void Map25Manager::OnDestroy() {
-  if (listening_) QuestObserver::OnQuest.Remove(this);
+  if (listening_) QuestObserver::OnQuest().Remove(this);
   listening_ = false;
 }
 

@@ -16,7 +16,7 @@ namespace game {
 void Map26Manager::Awake() {
   ReadQuestCounts();
   FindParts();
-  QuestObserver::OnQuest.Add(this, [this](std::uint8_t id, const Achiever& data) { OnQuest(id, data); });
+  QuestObserver::OnQuest().Add(this, [this](std::uint8_t id, const Achiever& data) { OnQuest(id, data); });
   listening_ = true;
 }
 

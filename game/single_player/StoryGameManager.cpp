@@ -20,6 +20,7 @@
 #include "game/core/CameraHelper.h"
 #include "game/core/Constants.h"
 #include "game/core/GameEvent.h"
+#include "game/core/GameState.h"
 #include "game/core/Managers.h"
 #include "game/core/Map.h"
 #include "game/core/ResourcePaths.h"
@@ -54,8 +55,6 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 }  // namespace
 
-int StoryGameManager::playNumber = 0;
-
 IBackendManager* StoryGameManager::Backend() { return Managers::CurrentBackend(); }
 
 IAdManager* StoryGameManager::Ad() { return Managers::CurrentAd(); }
@@ -85,8 +84,8 @@ void StoryGameManager::Awake() {
 
   SuccessObserver::Clear();
   FailedObserver::Clear();
-  SuccessObserver::OnSuccess.Add(this, [this](const Achiever& data) { GameClear(data); });
-  FailedObserver::OnFailed.Add(this, [this](Ninja* failed) { GameFailed(failed); });
+  SuccessObserver::OnSuccess().Add(this, [this](const Achiever& data) { GameClear(data); });
+  FailedObserver::OnFailed().Add(this, [this](Ninja* failed) { GameFailed(failed); });
   blindListener_ = platform::EventSubscription(GameEvent::MULTI_BLIND, [this] { OnBlind(); });
 }
 
@@ -353,12 +352,13 @@ void StoryGameManager::HideBanner() {
 void StoryGameManager::OnDestroy() {
   HideBanner();
   SetTimeScale(1.0f);
-  ++playNumber;
+  int& plays = GameState::Of(GetEngine()).storyPlays;
+  ++plays;
   SuccessObserver::Clear();
   FailedObserver::Clear();
   blindListener_.Reset();
-  if (playNumber >= INTERSTITIAL_EVERY) {
-    playNumber = 0;
+  if (plays >= INTERSTITIAL_EVERY) {
+    plays = 0;
     if (IAdManager* ad = Ad()) ad->ShowInterstitial();
   }
 }

@@ -68,10 +68,6 @@ class StoryGameManager : public engine::Component {
   std::string timerText;  // general form of `timer`
   engine::Ref<engine::GameObject> banner;
 
-  // Stage scenes left since the last interstitial; kept across scenes, not across runs of
-  // the program.
-  static int playNumber;
-
   // Buttons.
   void Pause();
   void Continue();

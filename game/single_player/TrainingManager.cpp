@@ -52,7 +52,7 @@ void TrainingManager::Awake() {
   for (engine::GameObject* root : GetEngine().RootObjects()) {
     if (!controller) controller = root->GetComponentInChildren<GameController>(true);
   }
-  FailedObserver::OnFailed.Add(this, [this](Ninja* failed) { OnFailed(failed); });
+  FailedObserver::OnFailed().Add(this, [this](Ninja* failed) { OnFailed(failed); });
   blindListener_ = platform::EventSubscription(GameEvent::MULTI_BLIND, [this] { OnBlind(); });
 }
 

@@ -55,8 +55,8 @@ void TutorialManager::Awake() {
   } else {
     engine::Log::Error("Tutorial: the scene has no ninja");
   }
-  SuccessObserver::OnSuccess.Add(this, [this](const Achiever& data) { OnSuccess(data); });
-  FailedObserver::OnFailed.Add(this, [this](Ninja* failed) { OnFailed(failed); });
+  SuccessObserver::OnSuccess().Add(this, [this](const Achiever& data) { OnSuccess(data); });
+  FailedObserver::OnFailed().Add(this, [this](Ninja* failed) { OnFailed(failed); });
 }
 
 void TutorialManager::Start() {
@@ -218,8 +218,8 @@ void TutorialManager::GoHome() {
 // ---- Destruction ----
 
 void TutorialManager::OnDestroy() {
-  SuccessObserver::OnSuccess.Remove(this);
-  FailedObserver::OnFailed.Remove(this);
+  SuccessObserver::OnSuccess().Remove(this);
+  FailedObserver::OnFailed().Remove(this);
   SetTimeScale(1.0f);
 }
 

@@ -30,16 +30,15 @@ class BackendManagerTest : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() / ("backend-manager-" + services::backend::Secrets::RandomHex(4));
     std::filesystem::create_directories(dir);
     platform::Toast::ClearHistory();
-    observer_ = platform::EventBus::AddBroadcastObserver([this](std::string_view name) { events.emplace_back(name); });
     server = std::make_unique<BackendTestServer>(Storage::Sqlite, Config());
     harness = std::make_unique<engine::HeadlessHarness>(engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
+    platform::EventBus::AddBroadcastObserver([this](std::string_view name) { events.emplace_back(name); });
     manager = MakeManager(clientVersion, dir / "identity.json");
   }
   void TearDown() override {
     manager.reset();
     harness.reset();
     server.reset();
-    platform::EventBus::RemoveBroadcastObserver(observer_);
     BackendManager::SetRoomConnector({});
     BackendManager::SetSelectedStage({});
     std::filesystem::remove_all(dir);
@@ -99,7 +98,6 @@ class BackendManagerTest : public ::testing::Test {
   std::vector<std::string> events;
 
  private:
-  int observer_ = 0;
 };
 
 }  // namespace game::testing

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "game/core/GameEvent.h"
 #include "game/level_objects/CallbackList.h"
 #include "game/level_objects/FailedObserver.h"
 #include "game/level_objects/QuestObserver.h"
 #include "game/level_objects/SuccessObserver.h"
+#include "platform/events/EventBus.h"
 #include "tests/game/level_objects/LevelObjectsFixture.h"
 
 namespace game {
@@ -96,6 +101,59 @@ TEST_F(ObserverTest, EachObserverRaisesItsOwnListWithItsData) {
   QuestObserver::QuestCompleted(8, std::nullopt);
   EXPECT_EQ(log.failures.size(), 2u);
   EXPECT_EQ(log.quests.size(), 2u);
+}
+
+// Two game clients in one process: the observers and the event bus reached while one engine
+// runs a frame are that engine's own, so reports, broadcasts and a manager's clearing in one
+// never reach the other.
+TEST_F(ObserverTest, EachEngineKeepsItsOwnObserversAndEvents) {
+  engine::Engine& here = engine;
+  engine::Engine there;
+  const auto during = [&](engine::Engine& target, std::function<void()> work) {
+    target.Post(std::move(work));
+    if (&target == &here) {
+      Step();
+    } else {
+      target.RunFrame(0.02f);
+    }
+  };
+  game::testing::ObserverLog hereLog{here}, thereLog{there};
+  int hereBlinds = 0, thereBlinds = 0;
+  platform::EventSubscription hereBlind, thereBlind;
+  during(here, [&] { hereBlind = platform::EventSubscription(GameEvent::MULTI_BLIND, [&] { ++hereBlinds; }); });
+  during(there, [&] { thereBlind = platform::EventSubscription(GameEvent::MULTI_BLIND, [&] { ++thereBlinds; }); });
+  const auto reportAll = [] {
+    QuestObserver::QuestCompleted(4, std::nullopt);
+    SuccessObserver::GameClear(std::string("Jun"));
+    FailedObserver::GameFailed(nullptr);
+    platform::EventBus::Broadcast(GameEvent::MULTI_BLIND);
+  };
+
+  during(there, reportAll);
+  EXPECT_EQ(thereLog.quests.size(), 1u);
+  EXPECT_EQ(thereLog.successes.size(), 1u);
+  EXPECT_EQ(thereLog.failures.size(), 1u);
+  EXPECT_EQ(thereBlinds, 1);
+  EXPECT_TRUE(hereLog.quests.empty());
+  EXPECT_TRUE(hereLog.successes.empty());
+  EXPECT_TRUE(hereLog.failures.empty());
+  EXPECT_EQ(hereBlinds, 0);
+
+  // A stage manager starting there clears its observers, as every one does: here keeps its own.
+  during(there, [] {
+    QuestObserver::Clear();
+    SuccessObserver::Clear();
+    FailedObserver::Clear();
+  });
+  EXPECT_TRUE(OutcomeObservers::Of(there).failed.Empty());
+  EXPECT_TRUE(OutcomeObservers::Of(here).failed.Contains(&hereLog));
+  during(here, reportAll);
+  EXPECT_EQ(hereLog.quests.size(), 1u);
+  EXPECT_EQ(hereLog.successes, (std::vector<Achiever>{"Jun"}));
+  EXPECT_EQ(hereLog.failures.size(), 1u);
+  EXPECT_EQ(hereBlinds, 1);
+  EXPECT_EQ(thereLog.failures.size(), 1u);
+  EXPECT_EQ(thereBlinds, 1);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(LevelObjectsDataTest, EveryComponentAndFieldCanBeWrittenInData) {
   EXPECT_NE(child("Spikes")->GetComponent<FailedWhenAttacked>(), nullptr);
   EXPECT_NE(child("Spikes")->GetComponent<CaptureObjects>(), nullptr);
   // The counters built from data listen.
-  EXPECT_EQ(QuestObserver::OnQuest.Size(), 2u);
+  EXPECT_EQ(QuestObserver::OnQuest().Size(), 2u);
 }
 
 TEST_F(LevelObjectsDataTest, AWrongFieldIsRefusedByNameAndBuildsNothing) {

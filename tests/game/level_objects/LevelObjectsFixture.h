@@ -21,29 +21,26 @@
 #include "game/character/Weapon.h"
 #include "game/core/GameLayers.h"
 #include "game/level_objects/FailedObserver.h"
+#include "game/level_objects/OutcomeObservers.h"
 #include "game/level_objects/QuestObserver.h"
 #include "game/level_objects/SuccessObserver.h"
 
 namespace game::testing {
 
-inline void ClearObservers() {
-  QuestObserver::Clear();
-  FailedObserver::Clear();
-  SuccessObserver::Clear();
-}
-
-// Everything the three observers report while it lives, as a scene manager would hear it.
+// Everything the three observers of one engine report while it lives, as a scene manager
+// would hear it: by default the current engine's (between frames, the one made last).
 class ObserverLog {
  public:
-  ObserverLog() {
-    QuestObserver::OnQuest.Add(this, [this](std::uint8_t id, const Achiever& data) { quests.emplace_back(id, data); });
-    FailedObserver::OnFailed.Add(this, [this](Ninja* ninja) { failures.push_back(ninja); });
-    SuccessObserver::OnSuccess.Add(this, [this](const Achiever& data) { successes.push_back(data); });
+  ObserverLog() : ObserverLog(engine::Engine::Current()) {}
+  explicit ObserverLog(engine::Engine& engine) : observers_(OutcomeObservers::Of(engine)) {
+    observers_.quest.Add(this, [this](std::uint8_t id, const Achiever& data) { quests.emplace_back(id, data); });
+    observers_.failed.Add(this, [this](Ninja* ninja) { failures.push_back(ninja); });
+    observers_.success.Add(this, [this](const Achiever& data) { successes.push_back(data); });
   }
   ~ObserverLog() {
-    QuestObserver::OnQuest.Remove(this);
-    FailedObserver::OnFailed.Remove(this);
-    SuccessObserver::OnSuccess.Remove(this);
+    observers_.quest.Remove(this);
+    observers_.failed.Remove(this);
+    observers_.success.Remove(this);
   }
   ObserverLog(const ObserverLog&) = delete;
   ObserverLog& operator=(const ObserverLog&) = delete;
@@ -51,21 +48,22 @@ class ObserverLog {
   std::vector<std::pair<int, Achiever>> quests;
   std::vector<Ninja*> failures;
   std::vector<Achiever> successes;
+
+ private:
+  OutcomeObservers& observers_;
 };
 
 inline int LayerOf(std::string_view name) { return engine::Layers::NameToLayer(name); }
 
 // Builds the pieces the reporters meet in a headless engine with real physics: one 0.02 s
-// physics step per frame, the game's layer names, empty observers.
+// physics step per frame, the game's layer names.
 class LevelObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Layers::Reset();
     GameLayers::Install();
-    ClearObservers();
   }
   void TearDown() override {
-    ClearObservers();
     engine::Layers::Reset();
   }
 

@@ -62,7 +62,7 @@ TEST_F(QuestTest, DestroyWhenQuestCompletedGoesOnTheRequiredReportOfItsQuest) {
   Step();
   EXPECT_FALSE(object);
   // Its callback went with it.
-  EXPECT_TRUE(QuestObserver::OnQuest.Empty());
+  EXPECT_TRUE(QuestObserver::OnQuest().Empty());
   QuestObserver::QuestCompleted(3, std::nullopt);
 }
 
@@ -95,7 +95,7 @@ TEST_F(QuestTest, CountersStopListeningWhenDestroyed) {
   QuestObserver::QuestCompleted(1, std::nullopt);  // already leaving: ignored
   Step();
   EXPECT_TRUE(log.successes.empty());
-  EXPECT_EQ(QuestObserver::OnQuest.Size(), 1u);  // the log's own callback only
+  EXPECT_EQ(QuestObserver::OnQuest().Size(), 1u);  // the log's own callback only
 }
 
 TEST_F(QuestTest, CountersWithFieldsOutsideTheByteCountNothingAndSaySo) {

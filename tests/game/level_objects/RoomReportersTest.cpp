@@ -72,7 +72,7 @@ TEST_F(RoomReportersTest, CaptureObjectsRemovesThisClientsOwnObjectsAndLeavesThe
 }
 
 TEST_F(RoomReportersTest, FailedWhenAttackedRaisesNothingInARoom) {
-  game::testing::ObserverLog log;
+  game::testing::ObserverLog log{*Alice().engine};
   engine::GameObject* hostage = Box(*Alice().engine, "Hostage", {5.0f, 0.0f}, {1.0f, 2.0f}, GameLayers::DEFAULT, true);
   hostage->AddComponent<FailedWhenAttacked>();
   hostage->AddComponent<Quest>()->Id = 1;  // proves the hit arrived
@@ -84,7 +84,7 @@ TEST_F(RoomReportersTest, FailedWhenAttackedRaisesNothingInARoom) {
 }
 
 TEST_F(RoomReportersTest, OnlyTheLocalNinjaFinishesAndWithTheLocalNickname) {
-  game::testing::ObserverLog log;
+  game::testing::ObserverLog log{*Alice().engine};
   Box(*Alice().engine, "Finish", {0.0f, 0.0f}, {4.0f, 4.0f}, GameLayers::DEFAULT, true)
       ->AddComponent<SuccessContactObserver>();
   // Bob's runner reaches the marker as a copy on alice's client: it carries no subject there.

@@ -17,9 +17,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/character/Ninja.h"
 #include "game/level_objects/FailedObserver.h"
+#include "game/level_objects/OutcomeObservers.h"
 #include "game/level_objects/LevelObjectsContent.h"
-#include "game/level_objects/QuestObserver.h"
-#include "game/level_objects/SuccessObserver.h"
 #include "game/matches/MatchesContent.h"
 #include "game/matches/SuddenAttack.h"
 #include "game/matches/SuddenBoltAttack.h"
@@ -77,23 +76,22 @@ std::vector<T*> AllOf(const engine::Engine& engine) {
   return found;
 }
 
-// Every ninja failure reported while it lives.
+// Every ninja failure one engine reports while it lives: by default the current engine's
+// (between frames, the one made last).
 class FailureLog {
  public:
-  FailureLog() {
-    FailedObserver::OnFailed.Add(this, [this](Ninja* ninja) { failures.push_back(ninja); });
+  FailureLog() : FailureLog(engine::Engine::Current()) {}
+  explicit FailureLog(engine::Engine& engine) : failed_(OutcomeObservers::Of(engine).failed) {
+    failed_.Add(this, [this](Ninja* ninja) { failures.push_back(ninja); });
   }
-  ~FailureLog() { FailedObserver::OnFailed.Remove(this); }
+  ~FailureLog() { failed_.Remove(this); }
   FailureLog(const FailureLog&) = delete;
   FailureLog& operator=(const FailureLog&) = delete;
   std::vector<Ninja*> failures;
-};
 
-inline void ClearObservers() {
-  QuestObserver::Clear();
-  FailedObserver::Clear();
-  SuccessObserver::Clear();
-}
+ private:
+  CallbackList<Ninja*>& failed_;
+};
 
 // One headless engine with real physics, one 0.02 s physics step per frame, the bootstrap
 // (settings on a scratch file), the arena and ninjas made from the "Ninja" template.
@@ -109,13 +107,11 @@ class SuddenAttackTest : public ::testing::Test {
     sink_ = std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) {
       if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
     });
-    ClearObservers();
     InstallSuddenAttackContent(E());
     E().LoadSceneNow("MainScene");
     arena = Arena::Load(E());
   }
   ~SuddenAttackTest() override {
-    ClearObservers();
     sink_.reset();
     harness.reset();
     std::filesystem::remove_all(dir_);

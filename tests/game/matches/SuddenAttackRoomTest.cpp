@@ -37,7 +37,6 @@ class SuddenAttackRoomTest : public ::testing::Test {
 
   void SetUp() override {
     roomserver::ServerLog::SetStderrEnabled(false);
-    game::testing::ClearObservers();
     for (const char* nickname : {"alice", "bob"}) {
       Client& client = clients_.emplace_back(Client{std::make_unique<engine::Engine>(), {}});
       game::testing::InstallSuddenAttackContent(*client.engine);
@@ -60,7 +59,6 @@ class SuddenAttackRoomTest : public ::testing::Test {
   }
   void TearDown() override {
     clients_.clear();
-    game::testing::ClearObservers();
     roomserver::ServerLog::SetStderrEnabled(true);
   }
 

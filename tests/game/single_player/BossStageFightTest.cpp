@@ -205,19 +205,19 @@ TEST_F(BossFightTest, WithEveryAttackBusyTheTurnIsSkippedAndLaunchesGoOn) {
 TEST_F(BossFightTest, LeavingTheStageRemovesOnlyItsOwnQuestCallback) {
   Map25Manager* manager = PlayBossFight();
   ASSERT_NE(manager, nullptr);
-  EXPECT_TRUE(QuestObserver::OnQuest.Contains(manager));
+  EXPECT_TRUE(QuestObserver::OnQuest().Contains(manager));
   int otherReports = 0;
   const int otherOwner = 0;
-  QuestObserver::OnQuest.Add(&otherOwner, [&](std::uint8_t, const Achiever&) { ++otherReports; });
+  QuestObserver::OnQuest().Add(&otherOwner, [&](std::uint8_t, const Achiever&) { ++otherReports; });
 
   Manager()->GoHome();
   Step(3);
   ASSERT_EQ(E().Find("Map2-5", true), nullptr) << "the stage is gone";
-  EXPECT_FALSE(QuestObserver::OnQuest.Contains(manager));
-  EXPECT_TRUE(QuestObserver::OnQuest.Contains(&otherOwner));
+  EXPECT_FALSE(QuestObserver::OnQuest().Contains(manager));
+  EXPECT_TRUE(QuestObserver::OnQuest().Contains(&otherOwner));
   QuestObserver::QuestCompleted(1, std::nullopt);  // reaches no freed manager
   EXPECT_EQ(otherReports, 1);
-  QuestObserver::OnQuest.Remove(&otherOwner);
+  QuestObserver::OnQuest().Remove(&otherOwner);
 }
 
 TEST_F(BossFightTest, MissingPartsAreReportedAndTheRestRuns) {
@@ -236,7 +236,7 @@ TEST_F(BossFightTest, MissingPartsAreReportedAndTheRestRuns) {
         << "no error line names " << named;
   }
   int clears = 0;
-  SuccessObserver::OnSuccess.Add(&clears, [&](const Achiever& data) {
+  SuccessObserver::OnSuccess().Add(&clears, [&](const Achiever& data) {
     ++clears;
     EXPECT_FALSE(data.has_value()) << "nobody in particular cleared it";
   });
@@ -245,7 +245,7 @@ TEST_F(BossFightTest, MissingPartsAreReportedAndTheRestRuns) {
   Step(1);
   EXPECT_EQ(manager->energy, 0);
   EXPECT_EQ(clears, 1);
-  SuccessObserver::OnSuccess.Remove(&clears);
+  SuccessObserver::OnSuccess().Remove(&clears);
 }
 
 }  // namespace

@@ -24,14 +24,9 @@ class BossStageTest : public StoryTest {
   static constexpr int LEVELS_STAGE = 14;
 
   void SetUp() override {
-    QuestObserver::Clear();
     StoryTest::SetUp();
     InstallMatches(E());
     RegisterBossStageComponents(engine::ComponentRegistry::Global());
-  }
-  void TearDown() override {
-    StoryTest::TearDown();
-    QuestObserver::Clear();
   }
 
   // Enters the stage and dismisses its start window.

@@ -65,13 +65,13 @@ TEST_F(BossLevelsTest, QuestsOfIdOneCountPerLevelAndMoveTheNinjaToTheNextStart) 
 TEST_F(BossLevelsTest, LeavingTheStageClearsTheQuestListeners) {
   Map26Manager* manager = PlayLevels();
   ASSERT_NE(manager, nullptr);
-  EXPECT_TRUE(QuestObserver::OnQuest.Contains(manager));
+  EXPECT_TRUE(QuestObserver::OnQuest().Contains(manager));
   const int otherOwner = 0;
-  QuestObserver::OnQuest.Add(&otherOwner, [](std::uint8_t, const Achiever&) {});
+  QuestObserver::OnQuest().Add(&otherOwner, [](std::uint8_t, const Achiever&) {});
   Manager()->GoHome();
   Step(3);
   ASSERT_EQ(E().Find("Map2-6", true), nullptr);
-  EXPECT_TRUE(QuestObserver::OnQuest.Empty());
+  EXPECT_TRUE(QuestObserver::OnQuest().Empty());
   QuestObserver::QuestCompleted(1, std::nullopt);
 }
 

@@ -64,7 +64,7 @@ TEST_F(TrainingFallTest, AFallOffTheMapRespawnsTheNinjaInvincibleOrNot) {
     EXPECT_LT(lowest, FALL_LINE + 1.0f) << "it went over the edge";
     EXPECT_NEAR(m->ninja->transform().Position().x, start.x, 0.3f) << "back at the respawn point";
     EXPECT_GT(m->ninja->transform().Position().y, 0.5f);
-    FailedObserver::OnFailed.Remove(this);
+    FailedObserver::OnFailed().Remove(this);
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(TutorialFallTest, AFallOffTheMapPutsTheNinjaBackAtTheStepsStart) {
   // Past the floor's left end (x 0), beyond the step's spikes.
   ninja->Body()->SetPosition({-2.0f, 2.0f});
   int failures = 0;
-  FailedObserver::OnFailed.Add(this, [&](Ninja* failed) {
+  FailedObserver::OnFailed().Add(this, [&](Ninja* failed) {
     ++failures;
     EXPECT_EQ(failed, ninja);
   });

@@ -78,14 +78,10 @@ class StoryTest : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "story-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
-    SuccessObserver::Clear();
-    FailedObserver::Clear();
     StorySelection::ClearSelection();
     StorySelection::SetSeason(1);
-    StoryGameManager::playNumber = 0;
     RecordingAdManager::Seen() = {};
     platform::Toast::ClearHistory();
-    observer_ = platform::EventBus::AddBroadcastObserver([this](std::string_view name) { events.emplace_back(name); });
     if (WithBackend())
       server = std::make_unique<services::backend::testing::BackendTestServer>(
           services::backend::testing::Storage::Sqlite, Config());
@@ -102,6 +98,7 @@ class StoryTest : public ::testing::Test {
     Managers::SetServiceFactories(std::move(factories));
     harness = std::make_unique<engine::HeadlessHarness>(
         engine::HeadlessHarness::Options{.frameTime = STEP, .settingsFile = dir / "settings.json"});
+    platform::EventBus::AddBroadcastObserver([this](std::string_view name) { events.emplace_back(name); });
     sink_ = std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) {
       if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
     });
@@ -113,11 +110,8 @@ class StoryTest : public ::testing::Test {
     sink_.reset();
     harness.reset();
     server.reset();
-    platform::EventBus::RemoveBroadcastObserver(observer_);
     Managers::SetServiceFactories({});
     BackendManager::SetSelectedStage({});
-    SuccessObserver::Clear();
-    FailedObserver::Clear();
     StorySelection::ClearSelection();
     StorySelection::SetSeason(1);
     std::filesystem::remove_all(dir);
@@ -231,7 +225,6 @@ class StoryTest : public ::testing::Test {
 
  private:
   std::unique_ptr<engine::ScopedLogSink> sink_;
-  int observer_ = 0;
 };
 
 // The same with a signed-up player on a real backend.

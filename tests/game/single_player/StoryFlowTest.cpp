@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/GameController.h"
 #include "game/character/KeySettingWindow.h"
+#include "game/core/GameState.h"
 #include "game/core/Map.h"
 #include "game/single_player/StorySettings.h"
 #include "game/single_player/StoryTimerText.h"
@@ -158,13 +159,13 @@ TEST_F(StoryFlowTest, PauseFreezesAndContinueResumes) {
 
 TEST_F(StoryFlowTest, ObserversAreClearedOnCreationAndOnDestruction) {
   int stale = 0;
-  SuccessObserver::OnSuccess.Add(&stale, [&](const Achiever&) { ++stale; });
-  FailedObserver::OnFailed.Add(&stale, [&](Ninja*) { ++stale; });
+  SuccessObserver::OnSuccess().Add(&stale, [&](const Achiever&) { ++stale; });
+  FailedObserver::OnFailed().Add(&stale, [&](Ninja*) { ++stale; });
   StoryGameManager* m = Enter(1);
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(SuccessObserver::OnSuccess.Size(), 1u);
-  EXPECT_EQ(FailedObserver::OnFailed.Size(), 1u);
-  EXPECT_TRUE(SuccessObserver::OnSuccess.Contains(m));
+  EXPECT_EQ(SuccessObserver::OnSuccess().Size(), 1u);
+  EXPECT_EQ(FailedObserver::OnFailed().Size(), 1u);
+  EXPECT_TRUE(SuccessObserver::OnSuccess().Contains(m));
   SuccessObserver::GameClear(std::nullopt);
   EXPECT_EQ(stale, 0);
   EXPECT_TRUE(m->clearWindow->ActiveSelf());
@@ -173,8 +174,8 @@ TEST_F(StoryFlowTest, ObserversAreClearedOnCreationAndOnDestruction) {
   ASSERT_TRUE(E().LoadScene(SceneNames::MAIN));
   Step(1);
   EXPECT_EQ(Manager(), nullptr);
-  EXPECT_TRUE(SuccessObserver::OnSuccess.Empty());
-  EXPECT_TRUE(FailedObserver::OnFailed.Empty());
+  EXPECT_TRUE(SuccessObserver::OnSuccess().Empty());
+  EXPECT_TRUE(FailedObserver::OnFailed().Empty());
   EXPECT_EQ(E().GetClock().timeScale, 1.0f);
   EXPECT_EQ(platform::EventBus::ListenerCount(GameEvent::MULTI_BLIND), 0u);
 }
@@ -199,7 +200,7 @@ TEST_F(StoryFlowTest, AnInterstitialEveryThirdStageLeft) {
     EXPECT_EQ(RecordingAdManager::Seen().interstitials, exit.interstitials);
     m = Manager();
   }
-  EXPECT_EQ(StoryGameManager::playNumber, 0);
+  EXPECT_EQ(GameState::Of(E()).storyPlays, 0);
   EXPECT_EQ(StorySelection::SelectedStage(), 2) << "the next stage stays selected";
 }
 
@@ -217,7 +218,7 @@ TEST_F(StoryWithoutAdsTest, WithoutAnAdManagerNothingIsShown) {
     Step(2);
     m = Manager();
   }
-  EXPECT_EQ(StoryGameManager::playNumber, 0) << "counted all the same";
+  EXPECT_EQ(GameState::Of(E()).storyPlays, 0) << "counted all the same";
   EXPECT_EQ(RecordingAdManager::Seen().interstitials, 0);
 }
 

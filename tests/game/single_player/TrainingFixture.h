@@ -27,7 +27,7 @@ class TrainingTest : public StoryTest {
     InstallTraining(E());
   }
   void TearDown() override {
-    FailedObserver::OnFailed.Remove(this);
+    FailedObserver::OnFailed().Remove(this);
     StoryTest::TearDown();
   }
 
@@ -47,7 +47,7 @@ class TrainingTest : public StoryTest {
 
   // Counts the failures reported from now on (after the manager has seen each).
   int& CountFailures() {
-    FailedObserver::OnFailed.Add(this, [this](Ninja*) { ++failures; });
+    FailedObserver::OnFailed().Add(this, [this](Ninja*) { ++failures; });
     return failures;
   }
 

@@ -43,11 +43,11 @@ TEST_F(TrainingFlowTest, PlaysTheStoryMapAtOnceAndTheGoalDoesNothing) {
 
   // Through the finish at x 12 and on: the run goes on as before.
   int goals = 0;
-  SuccessObserver::OnSuccess.Add(this, [&goals](const Achiever&) { ++goals; });
+  SuccessObserver::OnSuccess().Add(this, [&goals](const Achiever&) { ++goals; });
   Hold(engine::Key::Right, true);
   ASSERT_TRUE(StepUntil([&] { return m->ninja->Body()->Position().x > 14.0f; }, 900)) << "the ninja stopped";
   Hold(engine::Key::Right, false);
-  SuccessObserver::OnSuccess.Remove(this);
+  SuccessObserver::OnSuccess().Remove(this);
   EXPECT_GT(goals, 0) << "the finish reported the goal";
   EXPECT_TRUE(m->isPlaying);
   EXPECT_EQ(E().GetClock().timeScale, 1.0f);
@@ -106,12 +106,12 @@ TEST_F(TrainingFlowTest, LeavingRestoresTimeAndClearsTheFailureListener) {
                                 std::string_view(exit.managerOfNextScene) == "TrainingManager";
     EXPECT_EQ(Training() != nullptr, backInTraining);
     if (exit.managerOfNextScene == nullptr) {
-      EXPECT_TRUE(FailedObserver::OnFailed.Empty()) << "the training listener is gone";
+      EXPECT_TRUE(FailedObserver::OnFailed().Empty()) << "the training listener is gone";
       EXPECT_EQ(E().GetClock().timeScale, 1.0f);
       FailedObserver::GameFailed(nullptr);
     } else {
       EXPECT_NE(E().Find(exit.managerOfNextScene), nullptr);
-      EXPECT_EQ(FailedObserver::OnFailed.Size(), 1u) << "only the new scene's manager listens";
+      EXPECT_EQ(FailedObserver::OnFailed().Size(), 1u) << "only the new scene's manager listens";
       EXPECT_EQ(StorySelection::SelectedStage(), 3) << "the same stage";
     }
     if (TrainingManager* again = Training()) {

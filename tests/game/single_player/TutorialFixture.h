@@ -35,7 +35,7 @@ class TutorialTest : public StoryTest {
     InstallTutorial(E(), "TutorialCourse");
   }
   void TearDown() override {
-    FailedObserver::OnFailed.Remove(this);
+    FailedObserver::OnFailed().Remove(this);
     StoryTest::TearDown();
     platform::Localization::Load(platform::Localization::DefaultFile());
   }

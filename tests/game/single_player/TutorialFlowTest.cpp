@@ -116,7 +116,7 @@ TEST_F(TutorialFlowTest, AFailureReturnsToTheStepStartAndKeepsTheStep) {
     ninja->CurrentWeapon = 1;
     std::optional<engine::Vec2> velocityAtFailure;
     int failures = 0;
-    FailedObserver::OnFailed.Add(this, [&](Ninja*) {
+    FailedObserver::OnFailed().Add(this, [&](Ninja*) {
       ++failures;
       velocityAtFailure = ninja->Body()->Velocity();
       EXPECT_NEAR(ninja->Body()->Position().x, StartOf(step).x, 0.01f) << "the manager, added first, moved it";
@@ -132,7 +132,7 @@ TEST_F(TutorialFlowTest, AFailureReturnsToTheStepStartAndKeepsTheStep) {
     FailedObserver::GameFailed(nullptr);
     EXPECT_EQ(m->stage, step);
     EXPECT_NEAR(ninja->Body()->Position().x, StartOf(step).x, 0.01f);
-    FailedObserver::OnFailed.Remove(this);
+    FailedObserver::OnFailed().Remove(this);
   }
 }
 
@@ -207,8 +207,8 @@ TEST_F(TutorialFlowTest, HomeMarksTheTutorialDoneFinishedOrNot) {
     EXPECT_TRUE(settings.IsTutorial());
     EXPECT_EQ(E().Settings().GetInt(SettingManager::TUTORIAL, 0), 1);
     EXPECT_EQ(E().GetClock().timeScale, 1.0f);
-    EXPECT_FALSE(SuccessObserver::OnSuccess.Contains(m));
-    EXPECT_FALSE(FailedObserver::OnFailed.Contains(m));
+    EXPECT_FALSE(SuccessObserver::OnSuccess().Contains(m));
+    EXPECT_FALSE(FailedObserver::OnFailed().Contains(m));
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(TutorialFlowTest, RestartBeginsAgainAtStepZeroWithoutMarkingItDone) {
   EXPECT_EQ(E().GetClock().timeScale, 1.0f);
   ExpectStep(*again, STEPS[0]);
   EXPECT_FALSE(Managers::Instance()->Setting->IsTutorial());
-  EXPECT_EQ(SuccessObserver::OnSuccess.Size(), 1u) << "only the new manager listens";
+  EXPECT_EQ(SuccessObserver::OnSuccess().Size(), 1u) << "only the new manager listens";
 }
 
 }  // namespace

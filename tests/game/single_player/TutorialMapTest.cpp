@@ -127,7 +127,7 @@ TEST_F(TutorialMapTest, EverySectionCanBePassedWithTheMoveItTeaches) {
       },
   };
   int failures = 0;
-  FailedObserver::OnFailed.Add(this, [&](Ninja*) { ++failures; });
+  FailedObserver::OnFailed().Add(this, [&](Ninja*) { ++failures; });
   for (int step = 0; step < TutorialManager::LAST_STEP; ++step) {
     ASSERT_EQ(m->stage, step);
     EXPECT_TRUE(plays[step]()) << "step " << step << " not passed; the ninja is at " << X();

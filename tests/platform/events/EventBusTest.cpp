@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace platform {
 namespace {
 
+// The static calls reach the bus of the current engine: between frames, the one constructed
+// last, so each test starts on an empty bus of its own.
 class EventBusTest : public ::testing::Test {
  protected:
-  void SetUp() override { EventBus::Clear(); }
-  void TearDown() override { EventBus::Clear(); }
+  engine::Engine engine;
 
   // A listener that records `tag` each time it runs.
   EventBus::Listener Record(std::string tag) {
@@ -52,9 +57,9 @@ TEST_F(EventBusTest, BroadcastWithoutListenersAndBadRemovalsAreHarmless) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
-TEST_F(EventBusTest, IdsAreNotReusedAfterClear) {
+TEST_F(EventBusTest, IdsAreNotReusedAfterRemoval) {
   const auto before = EventBus::AddListener("A", Record("a"));
-  EventBus::Clear();
+  EventBus::RemoveListener("A", before);
   const auto after = EventBus::AddListener("A", Record("b"));
   EXPECT_NE(before, after);
   EventBus::RemoveListener("A", before);  // a stale id must not remove the new listener
@@ -93,17 +98,6 @@ TEST_F(EventBusTest, ListenerRemovedDuringBroadcastIsSkippedIfNotYetCalled) {
   EventBus::Broadcast("A");
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "remover", "last"}));
   EXPECT_EQ(EventBus::ListenerCount("A"), 2u);
-}
-
-TEST_F(EventBusTest, ClearDuringBroadcastStopsTheRemainingListeners) {
-  EventBus::AddListener("A", [this] {
-    calls.push_back("clearer");
-    EventBus::Clear();
-  });
-  EventBus::AddListener("A", Record("later"));
-  EventBus::Broadcast("A");
-  EXPECT_EQ(calls, (std::vector<std::string>{"clearer"}));
-  EXPECT_EQ(EventBus::ListenerCount("A"), 0u);
 }
 
 TEST_F(EventBusTest, ListenerAddedDuringBroadcastWaitsForTheNextOne) {
@@ -226,6 +220,58 @@ TEST_F(EventBusTest, SubscriptionResetDuringBroadcastSkipsTheListener) {
   EventBus::Broadcast("A");
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(later.Active());
+}
+
+// Two game clients in one process: each engine's listeners, observers and subscriptions are
+// its own, reached while that engine runs a frame.
+TEST_F(EventBusTest, EachEngineHasItsOwnBus) {
+  auto other = std::make_unique<engine::Engine>();
+  auto in = [](engine::Engine& target, std::function<void()> work) {
+    target.Post(std::move(work));
+    target.RunFrame(0.0f);
+  };
+  std::vector<std::string> seenHere, seenThere;
+  EventSubscription here, there;
+  in(engine, [&] {
+    here = EventSubscription("A", Record("here"));
+    EventBus::AddBroadcastObserver([&](std::string_view name) { seenHere.emplace_back(name); });
+  });
+  in(*other, [&] {
+    there = EventSubscription("A", Record("there"));
+    EventBus::AddBroadcastObserver([&](std::string_view name) { seenThere.emplace_back(name); });
+    EventBus::Broadcast("A");
+    EXPECT_EQ(EventBus::ListenerCount("A"), 1u);
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"there"}));
+  EXPECT_TRUE(seenHere.empty());
+
+  in(engine, [&] { EventBus::Broadcast("A"); });
+  EXPECT_EQ(calls, (std::vector<std::string>{"there", "here"}));
+  EXPECT_EQ(seenHere, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(seenThere, (std::vector<std::string>{"A"}));
+
+  // Released while the other engine is current, a subscription still leaves its own bus.
+  in(*other, [&] {
+    here.Reset();
+    EXPECT_EQ(EventBus::ListenerCount("A"), 1u);
+  });
+  in(engine, [&] { EXPECT_EQ(EventBus::ListenerCount("A"), 0u); });
+
+  // A subscription that outlives its engine lets go of nothing.
+  other.reset();
+  there.Reset();
+  EXPECT_FALSE(there.Active());
+}
+
+TEST(EventBusWithoutEngineTest, BroadcastsReachNobodyAndSubscribingIsRefused) {
+  ASSERT_EQ(engine::Engine::CurrentOrNull(), nullptr);
+  EventBus::Broadcast("A");
+  EXPECT_EQ(EventBus::ListenerCount("A"), 0u);
+  EventBus::RemoveListener("A", 1);
+  EventBus::RemoveBroadcastObserver(1);
+  EXPECT_THROW(EventBus::AddListener("A", [] {}), std::logic_error);
+  EXPECT_THROW(EventBus::AddBroadcastObserver([](std::string_view) {}), std::logic_error);
+  EXPECT_THROW(EventSubscription("A", [] {}), std::logic_error);
 }
 
 }  // namespace
