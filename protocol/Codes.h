@@ -111,13 +111,4 @@ enum class MatchmakingMode : std::uint8_t {
 };
 inline constexpr std::uint8_t MAX_MATCHMAKING_MODE = 1;
 
-// Room property keys the server itself acts on.
-namespace reserved_keys {
-// String: when not empty, a join must send the same password. Never sent to anyone; the lobby
-// list says only whether a room has one.
-inline constexpr std::string_view PASSWORD = "password";
-// String of nicknames, each followed by ",": those nicknames cannot join the room.
-inline constexpr std::string_view BANNED = "banned";
-}  // namespace reserved_keys
-
 }  // namespace protocol

@@ -4,42 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace protocol {
+#include "common/text/Utf8.h"
 
-bool IsValidUtf8(std::string_view text) {
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = at + text.size();
-  while (at < end) {
-    const unsigned char lead = *at;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    int length = 0;
-    std::uint32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (end - at < length) return false;
-    for (int i = 1; i < length; ++i) {
-      if ((at[i] & 0xC0) != 0x80) return false;
-      code = (code << 6) | (at[i] & 0x3F);
-    }
-    static constexpr std::uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    at += length;
-  }
-  return true;
-}
+namespace protocol {
 
 std::size_t EncodedSize(const ValueMap& map) {
   std::vector<std::uint8_t> scratch;
@@ -109,7 +76,7 @@ void WireWriter::Vec3(const Vec3f& value, const char* name) {
 void WireWriter::Text(const std::string& value, std::size_t maxBytes, const char* name) {
   if (value.size() > maxBytes) {
     Fail(name, "is too long (" + std::to_string(value.size()) + " > " + std::to_string(maxBytes) + " bytes)");
-  } else if (!IsValidUtf8(value)) {
+  } else if (!common::text::IsValidUtf8(value)) {
     Fail(name, "is not valid UTF-8");
   }
   RawVarint(value.size());
@@ -296,7 +263,7 @@ bool WireReader::RawText(std::string& value, std::size_t maxBytes, const char* n
   }
   value.assign(reinterpret_cast<const char*>(at_), static_cast<std::size_t>(length));
   at_ += length;
-  if (!IsValidUtf8(value)) {
+  if (!common::text::IsValidUtf8(value)) {
     Fail(name, "is not valid UTF-8");
     return false;
   }

@@ -12,10 +12,6 @@
 
 namespace protocol {
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
-// U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
 // Appends fields to a byte buffer. Every message declares its fields once, in a static
 // `Fields(io, message)` function that both this writer and WireReader run, so the two sides
 // cannot disagree. The writer checks the same limits as the reader: a message the peer would

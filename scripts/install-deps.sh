@@ -8,7 +8,8 @@ packages=(
   nlohmann-json3-dev libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-nanum
   libenet-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev libicu-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
+  libutfcpp-dev libcli11-dev libspdlog-dev
   postgresql
   xvfb xdg-utils iproute2
 )

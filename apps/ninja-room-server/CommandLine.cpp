@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/cli/CommandLineParser.h"
+
 namespace roomserver {
 
 const char* const USAGE =
@@ -44,47 +46,40 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    if (flag == "--help" || flag == "-h") {
-      result.help = true;
-      return result;
-    }
-    if (i + 1 >= args.size()) {
-      result.error = flag.starts_with("--") ? flag + " needs a value" : "unknown argument '" + flag + "'";
-      return result;
-    }
-    const std::string& value = args[++i];
-    bool ok = true;
-    if (flag == "--address") {
-      ok = !value.empty();
-      config.address = value;
-    } else if (flag == "--port") {
-      ok = ParseNumber<std::uint16_t>(value, 0, 65535, config.port);
-    } else if (flag == "--max-clients") {
-      ok = ParseNumber<int>(value, 1, 4000, config.maxClients);
-    } else if (flag == "--max-clients-per-address") {
-      ok = ParseNumber<int>(value, 1, 4000, config.maxClientsPerAddress);
-    } else if (flag == "--hello-timeout-ms") {
-      ok = ParseNumber<std::int64_t>(value, 500, 60000, config.handshakeTimeoutMs);
-    } else if (flag == "--idle-timeout-ms") {
-      ok = ParseNumber<std::int64_t>(value, 1000, 600000, config.idleTimeoutMs);
-    } else if (flag == "--state-batch-ms") {
-      ok = ParseNumber<std::int64_t>(value, 0, 50, config.stateBatchMs);
-    } else if (flag == "--turn-us") {
-      ok = ParseNumber<std::int64_t>(value, 0, 20000, config.turnPeriodUs);
-    } else if (flag == "--stats-interval-s") {
-      std::int64_t seconds = 0;
-      ok = ParseNumber<std::int64_t>(value, 0, 86400, seconds);
-      config.statsIntervalMs = seconds * 1000;
-    } else {
-      result.error = "unknown flag '" + flag + "'";
-      return result;
-    }
-    if (!ok) {
-      result.error = "bad value for " + flag + ": '" + value + "'";
-      return result;
-    }
+  common::cli::CommandLineParser parser;
+  parser.Flag(
+      "-h,--help", [&] { result.help = true; }, true);
+  // A number from `low` to `high` into `out`.
+  auto number = [&](const char* flag, auto low, auto high, auto& out) {
+    parser.Option(flag, [flag, low, high, &out](const std::string& value) {
+      return ParseNumber(value, low, high, out) ? std::string()
+                                                : "bad value for " + std::string(flag) + ": '" + value + "'";
+    });
+  };
+  parser.Option("--address", [&](const std::string& value) {
+    config.address = value;
+    return value.empty() ? "bad value for --address: ''" : std::string();
+  });
+  number("--port", std::uint16_t{0}, std::uint16_t{65535}, config.port);
+  number("--max-clients", 1, 4000, config.maxClients);
+  number("--max-clients-per-address", 1, 4000, config.maxClientsPerAddress);
+  number("--hello-timeout-ms", std::int64_t{500}, std::int64_t{60000}, config.handshakeTimeoutMs);
+  number("--idle-timeout-ms", std::int64_t{1000}, std::int64_t{600000}, config.idleTimeoutMs);
+  number("--state-batch-ms", std::int64_t{0}, std::int64_t{50}, config.stateBatchMs);
+  number("--turn-us", std::int64_t{0}, std::int64_t{20000}, config.turnPeriodUs);
+  parser.Option("--stats-interval-s", [&](const std::string& value) {
+    std::int64_t seconds = 0;
+    if (!ParseNumber<std::int64_t>(value, 0, 86400, seconds))
+      return "bad value for --stats-interval-s: '" + value + "'";
+    config.statsIntervalMs = seconds * 1000;
+    return std::string();
+  });
+  const common::cli::CommandLineParser::Outcome outcome = parser.Parse(args);
+  if (result.help) return result;
+  result.error = outcome.error;
+  if (result.error.empty() && !outcome.extras.empty()) {
+    const std::string& extra = outcome.extras.front();
+    result.error = extra.starts_with("-") ? "unknown flag '" + extra + "'" : "unknown argument '" + extra + "'";
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/cli/CommandLineParser.h"
 #include "game/core/ResourcePaths.h"
 
 namespace apps {
@@ -71,92 +72,66 @@ const char* CommandLine::Usage() {
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine line;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) {
-        error = flag + " needs a value";
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    auto text = [&](std::string& into) {
-      const std::string* given = value();
-      if (given == nullptr) return false;
-      into = *given;
-      return true;
-    };
-    auto size = [&](int& into) {
-      const std::string* given = value();
-      if (given == nullptr) return false;
+  common::cli::CommandLineParser parser;
+  auto flag = [&](const char* names, bool& into) { parser.Flag(names, [&into] { into = true; }); };
+  auto text = [&](const char* name, std::string& into) {
+    parser.Option(name, [&into](const std::string& value) {
+      into = value;
+      return std::string();
+    });
+  };
+  auto size = [&](const char* name, int& into) {
+    parser.Option(name, [name, &into](const std::string& value) {
       int pixels = 0;
-      if (!ParseWhole(*given, pixels) || pixels < MIN_WINDOW_SIZE || pixels > MAX_WINDOW_SIZE) {
-        error = flag + " needs a whole number of pixels from " + std::to_string(MIN_WINDOW_SIZE) + " to " +
-                std::to_string(MAX_WINDOW_SIZE) + ", not \"" + *given + "\"";
-        return false;
+      if (!ParseWhole(value, pixels) || pixels < MIN_WINDOW_SIZE || pixels > MAX_WINDOW_SIZE) {
+        return std::string(name) + " needs a whole number of pixels from " + std::to_string(MIN_WINDOW_SIZE) + " to " +
+               std::to_string(MAX_WINDOW_SIZE) + ", not \"" + value + "\"";
       }
       into = pixels;
-      return true;
-    };
-    bool ok = true;
-    if (flag == "--headless") {
-      line.headless = true;
-    } else if (flag == "--help" || flag == "-h") {
-      line.help = true;
-    } else if (flag == "--scene") {
-      ok = text(line.scene);
-    } else if (flag == "--check-scene") {
-      line.checkScene = true;
-    } else if (flag == "--map") {
-      ok = text(line.map);
-    } else if (flag == "--stage") {
-      const std::string* given = value();
-      ok = given != nullptr;
-      if (ok && (line.stage = ParseStage(*given)) == game::StoryMapCode::INVALID) {
-        error = "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"" + *given + "\"";
-        ok = false;
-      }
-    } else if (flag == "--training") {
-      line.training = true;
-    } else if (flag == "--assets-extra") {
-      ok = text(line.assetFolders.emplace_back());
-    } else if (flag == "--spawn") {
-      const std::string* given = value();
-      ok = given != nullptr;
-      if (ok && !(line.spawn = ParsePoint(*given))) {
-        error = "--spawn needs two numbers as X,Y (world units), not \"" + *given + "\"";
-        ok = false;
-      }
-    } else if (flag == "--trace") {
-      line.trace = true;
-    } else if (flag == "--record") {
-      ok = text(line.recordFile);
-    } else if (flag == "--frames") {
-      const std::string* given = value();
-      ok = given != nullptr;
-      std::int64_t frames = 0;
-      if (ok && (!ParseWhole(*given, frames) || frames < 0)) {
-        error = "--frames needs a whole number of at least 0, not \"" + *given + "\"";
-        ok = false;
-      }
-      line.frames = frames;
-      line.framesGiven = true;
-    } else if (flag == "--input") {
-      ok = text(line.inputFile);
-    } else if (flag == "--screenshot") {
-      ok = text(line.screenshotFile);
-    } else if (flag == "--width") {
-      ok = size(line.width);
-    } else if (flag == "--height") {
-      ok = size(line.height);
-    } else if (flag == "--fullscreen") {
-      line.fullscreen = true;
-    } else {
-      error = "unknown option \"" + flag + "\"";
-      ok = false;
+      return std::string();
+    });
+  };
+  flag("--headless", line.headless);
+  flag("-h,--help", line.help);
+  text("--scene", line.scene);
+  flag("--check-scene", line.checkScene);
+  text("--map", line.map);
+  parser.Option("--stage", [&](const std::string& value) {
+    line.stage = ParseStage(value);
+    if (line.stage != game::StoryMapCode::INVALID) return std::string();
+    return "--stage needs a story stage as SEASON-STAGE, 1-1 to 2-8, not \"" + value + "\"";
+  });
+  flag("--training", line.training);
+  parser.Option("--assets-extra", [&](const std::string& value) {
+    line.assetFolders.push_back(value);
+    return std::string();
+  });
+  parser.Option("--spawn", [&](const std::string& value) {
+    line.spawn = ParsePoint(value);
+    if (line.spawn) return std::string();
+    return "--spawn needs two numbers as X,Y (world units), not \"" + value + "\"";
+  });
+  flag("--trace", line.trace);
+  text("--record", line.recordFile);
+  parser.Option("--frames", [&](const std::string& value) {
+    std::int64_t frames = 0;
+    line.framesGiven = true;
+    if (!ParseWhole(value, frames) || frames < 0) {
+      return "--frames needs a whole number of at least 0, not \"" + value + "\"";
     }
-    if (!ok) return std::nullopt;
-  }
+    line.frames = frames;
+    return std::string();
+  });
+  text("--input", line.inputFile);
+  text("--screenshot", line.screenshotFile);
+  size("--width", line.width);
+  size("--height", line.height);
+  flag("--fullscreen", line.fullscreen);
+
+  const common::cli::CommandLineParser::Outcome outcome = parser.Parse(args);
+  error = outcome.error;
+  if (error.empty() && !outcome.extras.empty()) error = "unknown option \"" + outcome.extras.front() + "\"";
+  if (!error.empty()) return std::nullopt;
   if (static_cast<int>(line.checkScene) + static_cast<int>(!line.scene.empty()) + static_cast<int>(!line.map.empty()) +
           static_cast<int>(line.stage != 0) >
       1) {

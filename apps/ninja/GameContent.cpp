@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/LocalizedText.h"
 #include "game/ads/MobileAdManager.h"
 #include "game/backend/BackendManager.h"
 #include "game/character/ControlsContent.h"
@@ -23,7 +22,6 @@
 #include "game/single_player/SinglePlayerContent.h"
 #include "game/single_player/TrainingContent.h"
 #include "game/single_player/TutorialContent.h"
-#include "platform/localization/Localization.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/Register.h"
 
@@ -64,7 +62,6 @@ void InstallGame(engine::Engine& engine) {
   game::InstallTutorial(engine);
   game::InstallScreens(engine);
   RegisterCheckScene(engine);
-  engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
 }
 
 }  // namespace apps

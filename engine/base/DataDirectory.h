@@ -4,9 +4,8 @@
 
 namespace engine {
 
-// The user's data folder: settings, the log file, the device secret and the embedded
-// services' databases live here. NINJA_DATA_DIR overrides it (tests and CI point it at a
-// scratch folder); otherwise $XDG_DATA_HOME/ninja, else ~/.local/share/ninja.
+// The user's data folder (common::files::UserDataDirectory: $NINJA_DATA_DIR, else
+// $XDG_DATA_HOME/ninja, else ~/.local/share/ninja), unless the process has set another.
 std::filesystem::path DataDirectory();
 
 // Sets the folder for the rest of the process (used by tests); an empty path restores the

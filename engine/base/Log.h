@@ -5,17 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "common/log/Logger.h"
+
 namespace engine {
 
-enum class LogLevel { Debug, Error };
+// The engine writes Debug and Error lines.
+using LogLevel = common::log::Level;
 
 struct LogRecord {
   LogLevel level = LogLevel::Debug;
   std::string text;
 };
 
-// Process-wide log: every line goes to stderr, to the log file (when one is open) and to
-// every registered sink. Main-thread use only, like the rest of the engine.
+// Process-wide log (a common::log::Logger): every line goes to stderr as "[debug] text", to the
+// log file (when one is open) as "2027-01-04 21:36:13 [debug] text" in local time, and to every
+// registered sink.
 class Log {
  public:
   using Sink = std::function<void(const LogRecord&)>;

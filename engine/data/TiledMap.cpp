@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "common/text/Utf8.h"
 #include "engine/base/Log.h"
 #include "engine/data/ParseSupport.h"
 #include "engine/physics/Layers.h"
@@ -85,9 +86,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 std::string Excerpt(std::string_view text) {
   constexpr std::size_t MAX_BYTES = 60;
   if (text.size() <= MAX_BYTES) return std::string(text);
-  std::size_t cut = MAX_BYTES;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(text.substr(0, cut)) + "...";
+  return std::string(common::text::CutAtCharacter(text, MAX_BYTES)) + "...";
 }
 
 // `minCount` to `maxCount` comma-separated numbers; `form` shows the expected text in messages.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/text/Utf8.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -11,21 +12,6 @@
 #include "engine/ui/UISystem.h"
 
 namespace engine {
-
-std::size_t Utf8Length(const std::string& text) {
-  std::size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
-std::string Utf8DropLast(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0) {
-    --end;
-    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) break;
-  }
-  return text.substr(0, end);
-}
 
 void InputField::SetText(std::string value) {
   const bool changed = value != text;
@@ -50,7 +36,9 @@ std::string InputField::Accepted(const std::string& typed) const {
     kept += c;
   }
   if (characterLimit > 0) {
-    while (Utf8Length(kept) > static_cast<std::size_t>(characterLimit)) kept = Utf8DropLast(kept);
+    while (common::text::CharacterCount(kept) > static_cast<std::size_t>(characterLimit)) {
+      kept.resize(common::text::DropLastCharacter(kept).size());
+    }
   }
   return kept;
 }
@@ -128,13 +116,13 @@ void InputField::Update() {
   }
   Insert(input.TextThisFrame());
   if (multiLine && input.GetKeyDown(Key::Return)) Insert("\n");
-  if (input.GetKeyDown(Key::Backspace) && !text.empty()) SetText(Utf8DropLast(text));
+  if (input.GetKeyDown(Key::Backspace) && !text.empty()) SetText(std::string(common::text::DropLastCharacter(text)));
 }
 
 std::string InputField::DisplayedText() const {
   std::string shown;
   if (contentType == InputContentType::Password) {
-    shown.assign(Utf8Length(text), '*');
+    shown.assign(common::text::CharacterCount(text), '*');
   } else {
     shown = text;
   }

@@ -58,9 +58,4 @@ class InputField : public Selectable, public IPointerClickHandler {
   Ref<GameObject> caret_;
 };
 
-// The number of characters (code points) of UTF-8 text.
-std::size_t Utf8Length(const std::string& text);
-// `text` without its last character.
-std::string Utf8DropLast(const std::string& text);
-
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -123,7 +124,7 @@ void MobileAdManager::Interstitial_OnAdClosed() {
 void MobileAdManager::ShowReward() {
   SettingManager* setting = Managers::CurrentSetting();
   if (setting != nullptr && setting->Reward() >= DAILY_REWARD_LIMIT) {
-    Toast::Show(msg::DAILY_LIMIT);
+    Toast::Show(platform::Localization::Get(msg::DAILY_LIMIT));
     return;
   }
   if (rewardVideo && rewardVideo->IsLoaded()) {
@@ -131,14 +132,14 @@ void MobileAdManager::ShowReward() {
     return;
   }
   RequestRewardVideo();
-  Toast::Show(msg::VIDEO_LOADING);
+  Toast::Show(platform::Localization::Get(msg::VIDEO_LOADING));
 }
 
 void MobileAdManager::HandleRewardVideoRewarded(const platform::ads::Reward&) {
   const std::int32_t amount = DrawRewardSilver(engine_.Random());
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) {
-    Toast::Show(msg::SILVER_FAILED);
+    Toast::Show(platform::Localization::Get(msg::SILVER_FAILED));
     return;
   }
   // The answer may come after this manager is gone; it reads the settings afresh.
@@ -146,9 +147,9 @@ void MobileAdManager::HandleRewardVideoRewarded(const platform::ads::Reward&) {
       amount,
       [amount] {
         if (SettingManager* setting = Managers::CurrentSetting()) setting->SetReward(setting->Reward() + 1);
-        Toast::Show(msg::SilverPaid(amount));
+        Toast::Show(platform::Localization::Format(msg::SILVER_PAID, {std::to_string(amount)}));
       },
-      [] { Toast::Show(msg::SILVER_FAILED); });
+      [] { Toast::Show(platform::Localization::Get(msg::SILVER_FAILED)); });
 }
 
 void MobileAdManager::HandleRewardVideoClosed() { RequestRewardVideo(); }

@@ -89,7 +89,7 @@ class BackendManager final : public IBackendManager {
   void ConnectToRoomServer() override;
   void CreateUser(const std::string& name, Callback action) override;
   // Signs in with the device identity (busy while the sign-in service answers). When the
-  // server cannot be reached the player is told ("접속이 불량합니다.") and sign-in is retried
+  // server cannot be reached the player is told (backend_messages::CONNECTION_POOR) and sign-in is retried
   // quietly with a growing delay, without the busy flag, until it gets through; a Login()
   // meanwhile (the sign-in button) tries again at once.
   void Login() override;

@@ -11,6 +11,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/SettingManager.h"
 #include "platform/events/EventBus.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -69,7 +70,7 @@ void BackendManager::SignIn(bool quiet) {
       if (ServerUnreachable(signIn_.LastError())) {
         OnServerUnreachable(quiet);
       } else {
-        Toast::Show(msg::PLATFORM_SIGN_IN_FAILED);
+        Toast::Show(platform::Localization::Get(msg::PLATFORM_SIGN_IN_FAILED));
       }
       return;
     }
@@ -78,7 +79,7 @@ void BackendManager::SignIn(bool quiet) {
       if (result.Ok()) {
         retryDelay_ = 0.0f;
         // A new account for a device that had an identity: the old account is out of reach.
-        if (result.value->newlyCreated && signIn_.IdentityReplaced()) Toast::Show(msg::DEVICE_IDENTITY_LOST);
+        if (result.value->newlyCreated && signIn_.IdentityReplaced()) Toast::Show(platform::Localization::Get(msg::DEVICE_IDENTITY_LOST));
         OnLoginSuccess(*result.value);
       } else if (ServerUnreachable(result.error)) {
         OnServerUnreachable(quiet);
@@ -92,7 +93,7 @@ void BackendManager::SignIn(bool quiet) {
 void BackendManager::OnServerUnreachable(bool quiet) {
   // The player hears it when they asked (the start-up's sign-in included); the retries that
   // follow on their own stay quiet and hold nothing busy between them.
-  if (!quiet) Toast::Show(msg::CONNECTION_POOR);
+  if (!quiet) Toast::Show(platform::Localization::Get(msg::CONNECTION_POOR));
   retryDelay_ = retryDelay_ == 0.0f ? options_.retryDelaySeconds : std::min(retryDelay_ * 2.0f, options_.maxRetryDelaySeconds);
   StopSignInRetry();
   signInRetry_ = engine_->Routines().Start(nullptr, "SignInRetry", RetrySignInLater(alive_, retryDelay_));
@@ -131,7 +132,7 @@ void BackendManager::OnLoginFailed(const BackendError& error) { Toast::Show(erro
 void BackendManager::OnLoginSuccess(const platform::backend::SignInInfo& loginResult) {
   client_.GetTitleData([this, loginResult](const Result<std::map<std::string, std::string>>& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::VERSION_CHECK_FAILED);
+      Toast::Show(platform::Localization::Get(msg::VERSION_CHECK_FAILED));
       return;
     }
     Id_ = loginResult.playerId;
@@ -142,7 +143,7 @@ void BackendManager::OnLoginSuccess(const platform::backend::SignInInfo& loginRe
       // Without two numbers the gate cannot decide; the player stays signed out.
       engine::Log::Error("Backend: the title version or the client version \"" + options_.clientVersion +
                          "\" is not a number");
-      Toast::Show(msg::VERSION_CHECK_FAILED);
+      Toast::Show(platform::Localization::Get(msg::VERSION_CHECK_FAILED));
       return;
     }
     serverVersion_ = *server;
@@ -151,7 +152,7 @@ void BackendManager::OnLoginSuccess(const platform::backend::SignInInfo& loginRe
       EventBus::Broadcast(GameEvent::OLD_VERSION);
       return;
     }
-    if (IsBetaVersion()) Toast::Show(msg::BETA_VERSION);
+    if (IsBetaVersion()) Toast::Show(platform::Localization::Get(msg::BETA_VERSION));
     if (loginResult.newlyCreated) {
       EventBus::Broadcast(GameEvent::NEW_USER);
       return;
@@ -171,7 +172,7 @@ void BackendManager::OnLoginSuccess(const platform::backend::SignInInfo& loginRe
 void BackendManager::GetUserData() {
   client_.GetUserData(std::nullopt, [this](const Result<std::map<std::string, std::string>>& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::USER_DATA_FAILED);
+      Toast::Show(platform::Localization::Get(msg::USER_DATA_FAILED));
       return;
     }
     UserDic_ = *result.value;
@@ -187,7 +188,7 @@ void BackendManager::UpdateDeviceId() { client_.UpdateUserData({{"DeviceId", sig
 void BackendManager::GetUserInventory() {
   client_.GetInventory([this](const Result<platform::backend::InventoryInfo>& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::INVENTORY_FAILED);
+      Toast::Show(platform::Localization::Get(msg::INVENTORY_FAILED));
       return;
     }
     UserInventory_ = result.value->items;
@@ -211,7 +212,7 @@ void BackendManager::CheckDeviceId(std::function<void(bool)> callback) {
                           if (callback) callback(true);
                           return;
                         }
-                        Toast::Show(msg::OTHER_DEVICE);
+                        Toast::Show(platform::Localization::Get(msg::OTHER_DEVICE));
                         Logout();
                         if (callback) callback(false);
                       });
@@ -220,17 +221,17 @@ void BackendManager::CheckDeviceId(std::function<void(bool)> callback) {
 void BackendManager::CreateUser(const std::string& name, Callback action) {
   client_.FindAccountByDisplayName(name, [this, name, action](const Result<platform::backend::AccountInfo>& found) {
     if (found.Ok()) {
-      Toast::Show(msg::NICKNAME_TAKEN);
+      Toast::Show(platform::Localization::Get(msg::NICKNAME_TAKEN));
       return;
     }
     // Any failed look-up counts as "no such account"; the next step fails on its own if need be.
     client_.SetDisplayName(name, std::nullopt, [this, name, action](const Result<std::map<std::string, std::int64_t>>& set) {
       if (!set.Ok()) {
-        Toast::Show(msg::ACCOUNT_CREATION_FAILED);
+        Toast::Show(platform::Localization::Get(msg::ACCOUNT_CREATION_FAILED));
         return;
       }
       UserName_ = name;
-      Toast::Show(msg::ACCOUNT_CREATED);
+      Toast::Show(platform::Localization::Get(msg::ACCOUNT_CREATED));
       GetUserData();
       if (action) action();
     });
@@ -242,7 +243,7 @@ void BackendManager::ChangeNickName(const std::string& newName, std::int32_t pri
   IsLoading_ = true;
   client_.FindAccountByDisplayName(newName, [this, newName, price, onSuccess](const Result<platform::backend::AccountInfo>& found) {
     if (found.Ok()) {
-      Toast::Show(msg::NAME_TAKEN);
+      Toast::Show(platform::Localization::Get(msg::NAME_TAKEN));
       IsLoading_ = false;
       return;
     }
@@ -261,7 +262,7 @@ void BackendManager::ChangeNickName(const std::string& newName, std::int32_t pri
       }
       switch (set.error.kind) {
         case ErrorKind::NameConflict:
-          Toast::Show(msg::NAME_TAKEN);
+          Toast::Show(platform::Localization::Get(msg::NAME_TAKEN));
           break;
         case ErrorKind::ItemNotFound:
         case ErrorKind::WrongCurrency:
@@ -272,7 +273,7 @@ void BackendManager::ChangeNickName(const std::string& newName, std::int32_t pri
           PurchaseErrorMessage(set.error);
           break;
         default:
-          Toast::Show(msg::NAME_CHANGE_FAILED);
+          Toast::Show(platform::Localization::Get(msg::NAME_CHANGE_FAILED));
           break;
       }
       IsLoading_ = false;
@@ -292,7 +293,7 @@ void BackendManager::Logout() {
   WorldBests_.clear();
   if (RoomConnectorSlot().disconnect) RoomConnectorSlot().disconnect();
   client_.ForgetCredentials();
-  Toast::Show(msg::SIGNED_OUT);
+  Toast::Show(platform::Localization::Get(msg::SIGNED_OUT));
   EventBus::Broadcast(GameEvent::USER_UPDATED);
   EventBus::Broadcast(GameEvent::WORLD_BEST_LOADED);
 }
@@ -306,7 +307,7 @@ void BackendManager::ConnectToRoomServer() {
   connector.connect(UserName_, options_.clientVersion);
 }
 
-void BackendManager::AddFriend(const platform::multiplayer::Player&) { Toast::Show(msg::IN_PREPARATION); }
+void BackendManager::AddFriend(const platform::multiplayer::Player&) { Toast::Show(platform::Localization::Get(msg::IN_PREPARATION)); }
 
 void BackendManager::IncrementStage(std::int32_t) {
   const std::int32_t next = Stage() + 1;

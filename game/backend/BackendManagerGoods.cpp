@@ -1,6 +1,7 @@
 // BackendManager: stores, purchases, the exchange, currency changes and item grants.
 #include <algorithm>
 
+#include "common/backend_api/ApiNames.h"
 #include "game/backend/BackendManager.h"
 #include "game/backend/BackendMessages.h"
 #include "platform/localization/Localization.h"
@@ -36,13 +37,13 @@ void BackendManager::PurchaseItem(const std::string& storeId, const StoreItem& p
                                   Callback onError) {
   if (!UserInventory_) {
     if (onError) onError();
-    Toast::Show(msg::INVENTORY_NOT_READY);
+    Toast::Show(platform::Localization::Get(msg::INVENTORY_NOT_READY));
     GetUserInventory();
     return;
   }
   if (std::find(UserInventory_->begin(), UserInventory_->end(), product.ItemId) != UserInventory_->end()) {
     if (onError) onError();
-    Toast::Show(msg::ALREADY_OWNED);
+    Toast::Show(platform::Localization::Get(msg::ALREADY_OWNED));
     return;
   }
   if (IsLoading_) return;
@@ -73,23 +74,23 @@ void BackendManager::PurchaseItem(const std::string& storeId, const StoreItem& p
 void BackendManager::PurchaseErrorMessage(const BackendError& error) {
   switch (error.kind) {
     case ErrorKind::ItemNotFound:
-      Toast::Show(msg::ITEM_NOT_FOUND);
+      Toast::Show(platform::Localization::Get(msg::ITEM_NOT_FOUND));
       break;
     case ErrorKind::WrongCurrency:
-      Toast::Show(msg::WRONG_CURRENCY);
+      Toast::Show(platform::Localization::Get(msg::WRONG_CURRENCY));
       break;
     case ErrorKind::WrongPrice:
-      Toast::Show(msg::WRONG_PRICE);
+      Toast::Show(platform::Localization::Get(msg::WRONG_PRICE));
       break;
     case ErrorKind::InsufficientFunds:
-      Toast::Show(msg::INSUFFICIENT_FUNDS);
+      Toast::Show(platform::Localization::Get(msg::INSUFFICIENT_FUNDS));
       break;
     case ErrorKind::ConnectionError:
     case ErrorKind::ServerBusy:
-      Toast::Show(msg::CONNECTION_POOR);
+      Toast::Show(platform::Localization::Get(msg::CONNECTION_POOR));
       break;
     default:
-      Toast::Show(msg::PURCHASE_UNKNOWN);
+      Toast::Show(platform::Localization::Get(msg::PURCHASE_UNKNOWN));
       break;
   }
 }
@@ -149,20 +150,21 @@ void BackendManager::SendNextSilverChange() {
 void BackendManager::UpdateGold(std::int32_t amount, Callback onSuccess, Callback onFailed) {
   client_.AddCurrency("GD", amount, [this, amount, onSuccess, onFailed](const Result<std::int64_t>& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::GOLD_FAILED);
+      Toast::Show(platform::Localization::Get(msg::GOLD_FAILED));
       if (onFailed) onFailed();
       return;
     }
     SetGold(*result.value);
-    Toast::Show(std::to_string(amount) + std::string(msg::GOLD_GAINED_SUFFIX));
+    Toast::Show(platform::Localization::Format(msg::GOLD_GAINED, {std::to_string(amount)}));
     if (onSuccess) onSuccess();
   });
 }
 
 void BackendManager::ReceiveItem(const std::string& id, Callback onSuccess) {
-  client_.ExecuteScript("receiveItem", {{"id", id}}, [this, id, onSuccess](const Result<nlohmann::json>& result) {
+  namespace api = common::backend_api;
+  client_.ExecuteScript(api::script::RECEIVE_ITEM, {{api::field::ID, id}}, [this, id, onSuccess](const Result<nlohmann::json>& result) {
     if (!result.Ok()) {
-      Toast::Show(platform::Localization::Get(id) + std::string(msg::RECEIVE_FAILED_SUFFIX));
+      Toast::Show(platform::Localization::Format(msg::RECEIVE_FAILED, {platform::Localization::Get(id)}));
       return;
     }
     // A grant of an item already held does not list it twice.
@@ -174,12 +176,12 @@ void BackendManager::ReceiveItem(const std::string& id, Callback onSuccess) {
 }
 
 void BackendManager::DodgeRankPanalty() {
-  UpdateRank(Rank_ - 20, [] { Toast::Show(msg::RANK_PENALTY); }, {});
-  UpdateSilver(-200, [] { Toast::Show(msg::SILVER_PENALTY_200); }, {});
+  UpdateRank(Rank_ - 20, [] { Toast::Show(platform::Localization::Get(msg::RANK_PENALTY)); }, {});
+  UpdateSilver(-200, [] { Toast::Show(platform::Localization::Get(msg::SILVER_PENALTY_200)); }, {});
 }
 
 void BackendManager::DodgeSilverPenalty() {
-  UpdateSilver(-100, [] { Toast::Show(msg::SILVER_PENALTY_100); }, {});
+  UpdateSilver(-100, [] { Toast::Show(platform::Localization::Get(msg::SILVER_PENALTY_100)); }, {});
 }
 
 }  // namespace game

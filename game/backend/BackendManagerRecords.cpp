@@ -7,6 +7,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/UIHelper.h"
 #include "platform/events/EventBus.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -56,17 +57,18 @@ std::string_view RecordErrorMessage(ErrorKind kind) {
 
 void BackendManager::ReportScore(std::int32_t mapCode, float timer) {
   if (IsBetaVersion()) {
-    Toast::Show(msg::BETA_NO_RECORDS);
+    Toast::Show(platform::Localization::Get(msg::BETA_NO_RECORDS));
     return;
   }
   client_.UpdateStatistics({{BackendFormulas::StageStatistic(mapCode), BackendFormulas::EncodeTime(timer)}},
                            [this, mapCode, timer](const Result<std::vector<platform::backend::StatisticInfo>>& result) {
                              if (!result.Ok()) {
-                               Toast::Show(RecordErrorMessage(result.error.kind));
+                               Toast::Show(platform::Localization::Get(RecordErrorMessage(result.error.kind)));
                                return;
                              }
                              const float world = WorldBest();
-                             Toast::Show(world == 0.0f || world > timer ? msg::WORLD_RECORD : msg::PERSONAL_RECORD);
+                             Toast::Show(
+                                 platform::Localization::Get(world == 0.0f || world > timer ? msg::WORLD_RECORD : msg::PERSONAL_RECORD));
                              engine_->Routines().Start(nullptr, "ReportScore", RefreshRecordsLater(alive_, mapCode));
                            });
 }
@@ -84,7 +86,7 @@ void BackendManager::GetMyBest(std::int32_t mapCode) {
   const std::string name = BackendFormulas::StageStatistic(mapCode);
   client_.GetLeaderboardAroundPlayer(name, Id_, 1, [this, name](const Rows& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::LEADERBOARD_FAILED);
+      Toast::Show(platform::Localization::Get(msg::LEADERBOARD_FAILED));
       return;
     }
     if (result.value->empty()) return;
@@ -98,7 +100,7 @@ void BackendManager::GetWorldBests(std::int32_t mapCode) {
   const std::string name = BackendFormulas::StageStatistic(mapCode);
   client_.GetLeaderboard(name, 0, 3, [this, name](const Rows& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::LEADERBOARD_FAILED);
+      Toast::Show(platform::Localization::Get(msg::LEADERBOARD_FAILED));
       return;
     }
     WorldBests_[name] = ToData(*result.value);
@@ -111,7 +113,7 @@ void BackendManager::MoreScores(const std::string& name, std::int32_t start, Lea
   IsLoading_ = true;
   client_.GetLeaderboard(name, start, 20, [this, callback](const Rows& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::LEADERBOARD_FAILED);
+      Toast::Show(platform::Localization::Get(msg::LEADERBOARD_FAILED));
       IsLoading_ = false;
       return;
     }
@@ -158,7 +160,7 @@ void BackendManager::GetStatistics(Callback onSuccess, Callback onFailed) {
 
 void BackendManager::UpdateRank(std::int32_t newRank, Callback onSuccess, Callback onFailed) {
   if (IsBetaVersion()) {
-    Toast::Show(msg::BETA_NO_RECORDS);
+    Toast::Show(platform::Localization::Get(msg::BETA_NO_RECORDS));
     return;
   }
   client_.UpdateStatistics({{"rank", newRank}},
@@ -187,7 +189,7 @@ void BackendManager::UpdateEXP(std::int32_t exp) {
 void BackendManager::GetMyRankLeaderboard(LeaderboardCallback onSuccess) {
   client_.GetLeaderboardAroundPlayer("rank", Id_, 1, [onSuccess](const Rows& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::MY_RANK_FAILED);
+      Toast::Show(platform::Localization::Get(msg::MY_RANK_FAILED));
       return;
     }
     if (onSuccess) onSuccess(ToData(*result.value));
@@ -197,7 +199,7 @@ void BackendManager::GetMyRankLeaderboard(LeaderboardCallback onSuccess) {
 void BackendManager::GetTotalRankLeaderboard(std::int32_t position, LeaderboardCallback onSuccess) {
   client_.GetLeaderboard("rank", position, 10, [onSuccess](const Rows& result) {
     if (!result.Ok()) {
-      Toast::Show(msg::TOTAL_RANK_FAILED);
+      Toast::Show(platform::Localization::Get(msg::TOTAL_RANK_FAILED));
       return;
     }
     if (onSuccess) onSuccess(ToData(*result.value));

@@ -16,6 +16,7 @@
 #include "game/character/KeySettingWindow.h"
 #include "game/character/WeaponButton.h"
 #include "game/core/CircleBar.h"
+#include "game/core/UIHelper.h"
 
 namespace game {
 namespace {
@@ -107,16 +108,21 @@ KeySettingWindow* BuildKeySettingWindow(engine::GameObject& canvas, GameControll
   engine::Image* panel = engine::ui::CreateImage(*window, "Panel", {{0.5f, 1.0f}, {0.0f, -330.0f}, {1360.0f, 560.0f}},
                                                  Color::FromBytes(15, 20, 35, 225));
   engine::GameObject& box = panel->gameObject();
-  engine::ui::CreateText(box, "Title", {{0.5f, 1.0f}, {0.0f, -70.0f}, {1200.0f, 100.0f}}, "키 설정", 70);
+  UIHelper::Localize(*engine::ui::CreateText(box, "Title", {{0.5f, 1.0f}, {0.0f, -70.0f}, {1200.0f, 100.0f}}, "", 70),
+                     "key_setting");
   engine::Toggle* toggle = engine::ui::CreateToggle(box, "JoystickToggle", {{0.0f, 1.0f}, {330.0f, -190.0f}, {560.0f, 90.0f}},
-                                                    "조이스틱", true);
-  engine::ui::CreateText(box, "AlphaLabel", {{0.0f, 1.0f}, {840.0f, -190.0f}, {300.0f, 90.0f}}, "투명도", 54);
+                                                    "joystick", true);
+  UIHelper::LocalizeLabel(*toggle, "joystick");
+  UIHelper::Localize(*engine::ui::CreateText(box, "AlphaLabel", {{0.0f, 1.0f}, {840.0f, -190.0f}, {300.0f, 90.0f}}, "", 54),
+                     "transparency");
   engine::Slider* slider =
       engine::ui::CreateSlider(box, "AlphaSlider", {{0.0f, 1.0f}, {1000.0f, -300.0f}, {560.0f, 30.0f}}, 0.0f, 1.0f, 0.8f);
   engine::Button* reset = engine::ui::CreateButton(box, "ResetButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {480.0f, 110.0f}},
-                                                   "초기화", Color::FromBytes(200, 80, 80));
+                                                   "reset", Color::FromBytes(200, 80, 80));
+  UIHelper::LocalizeLabel(*reset, "reset");
   engine::Button* close = engine::ui::CreateButton(box, "CloseButton", {{1.0f, 0.0f}, {-330.0f, 90.0f}, {480.0f, 110.0f}},
-                                                   "닫기", Color::FromBytes(80, 120, 200));
+                                                   "close", Color::FromBytes(80, 120, 200));
+  UIHelper::LocalizeLabel(*close, "close");
   auto* editor = window->AddComponent<KeySettingWindow>();
   editor->canvasRect = canvas.GetComponent<engine::RectTransform>();
   editor->joyStick = toggle;

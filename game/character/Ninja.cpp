@@ -28,6 +28,7 @@
 #include "game/core/Managers.h"
 #include "game/rooms/NetEvent.h"
 #include "game/rooms/NetworkVocabulary.h"
+#include "platform/localization/Localization.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/NetworkView.h"
 
@@ -38,7 +39,7 @@ namespace {
 namespace mp = platform::multiplayer;
 
 constexpr std::string_view KUNAI_SPRITE = "Sprites/Kunai";
-constexpr std::string_view STUN_TEXT = "기 절";
+constexpr std::string_view STUN_TEXT = "stun_state";  // localization key
 constexpr engine::Color STUN_COLOR{1.0f, 0.3f, 0.3f, 1.0f};
 constexpr float SLIDE_WIDTH_FACTOR = 0.6f;  // a slide makes the box wider by 1 / 0.6 ...
 constexpr float SLIDE_HEIGHT_FACTOR = 0.6f;  // ... and lower by 0.6
@@ -342,7 +343,7 @@ void Ninja::Attacked(float direction) {
 void Ninja::Stun(float duration) {
   StunTimer = duration;
   SetFlag(NinjaAnimation::IS_STUNNED, duration > 0.0f);
-  if (multiPlayer_) multiPlayer_->SetState(duration, STUN_COLOR, std::string(STUN_TEXT));
+  if (multiPlayer_) multiPlayer_->SetState(duration, STUN_COLOR, platform::Localization::Get(STUN_TEXT));
 }
 
 void Ninja::SetInvincibility() { StartRoutine(InvincibilityRoutine()); }

@@ -27,19 +27,18 @@ struct Constants {
   // Traps that hang in the air instead of standing on the ground.
   static constexpr auto FLOAT_TRAPS = std::to_array<std::string_view>({Traps[1]});
 
-  // Story map names by [season - 1][stage - 1].
+  // Localization keys of the story map names by [season - 1][stage - 1].
   static constexpr std::array<std::array<std::string_view, 8>, 2> StoryMaps{{
-      {"낯선 바위절벽", "위태로운 바위무덤", "서리바위산", "현자의 길", "녹아내리는 서리바위산",
-       "음모를 품은 서리바위산", "별바위산", "우수에 젖은 숲"},
-      {"바론과의 만남", "초급닌자 훈련", "상급닌자 훈련", "암흑의 기운", "마음의 눈", "전광석화",
-       "전설의 닌자", "인고의 산"},
+      {"title1-1", "title1-2", "title1-3", "title1-4", "title1-5", "title1-6", "title1-7", "title1-8"},
+      {"title2-1", "title2-2", "title2-3", "title2-4", "title2-5", "title2-6", "title2-7", "title2-8"},
   }};
 
-  // Multiplayer map choices; entry 0 ("랜 덤", with the space) picks a random map.
-  static constexpr auto RacingMaps = std::to_array<std::string_view>(
-      {"랜 덤", "위태로운 바위무덤", "서리바위산", "녹아내리는 서리바위산", "음모를 품은 서리바위산",
-       "우수에 젖은 숲", "바론과의 만남", "상급닌자 훈련", "암흑의 기운"});
-  static constexpr auto SurvivalMaps = std::to_array<std::string_view>({"랜 덤", "불지옥", "천공섬"});
+  // Localization keys of the multiplayer map choices; entry 0 ("랜 덤" in the table, with the
+  // space) picks a random map.
+  static constexpr auto RacingMaps = std::to_array<std::string_view>({"random_map", "title1-2", "title1-3", "title1-5",
+                                                                      "title1-6", "title1-8", "title2-1", "title2-3",
+                                                                      "title2-4"});
+  static constexpr auto SurvivalMaps = std::to_array<std::string_view>({"random_map", "survival_fire", "survival_sky"});
 
   // Silver won in an individual match, indexed by how many players finished behind you:
   // the last player gets [0], the winner of a four-player match gets [3].

@@ -10,10 +10,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/data/DataLoader.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/ui/LocalizedText.h"
 #include "game/core/GameLayers.h"
 #include "game/core/Managers.h"
 #include "game/core/Map.h"
 #include "game/core/SceneNames.h"
+#include "platform/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -53,6 +55,8 @@ void InstallCore(engine::Engine& engine) {
   engine::Animator::Register(registry);
   registry.Register<Managers>("Managers");
   GameLayers::Install();
+  // Every LocalizedText shows the game's table.
+  engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
 
   engine.Resources().SetLoader<engine::AudioClip>(engine::LoadAudioClip);
   engine::RegisterAnimationLoaders(engine.Resources());  // sprites and animation controllers

@@ -2,10 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+class Component;
 class GameObject;
+class InputField;
 class LayoutGroup;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -25,6 +29,14 @@ struct UIHelper {
   // Lays out every canvas, switches the group off and on, and lays out again, so the group's
   // children stand where it puts them at once.
   static void ForceRefreshLayoutGroup(engine::LayoutGroup& layout);
+
+  // Shows the text of localization `key` (with `arguments` in its "{N}" places) on `text`
+  // through a LocalizedText on its object, which later SetKey calls change. Returns `text`.
+  static engine::Text& Localize(engine::Text& text, std::string key, std::vector<std::string> arguments = {});
+  // The same for the first Text on `element`'s object or below it (a button's or toggle's label).
+  static engine::Text& LocalizeLabel(engine::Component& element, std::string key);
+  // The same for the placeholder an empty input field shows.
+  static void LocalizePlaceholder(engine::InputField& field, std::string key);
 };
 
 }  // namespace game

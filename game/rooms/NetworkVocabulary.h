@@ -5,26 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "common/room_keys/RoomKeys.h"
+
 namespace game {
 
 // Everything the game sends through the multiplayer service, named once: lobbies, property
-// keys, the keep-alive windows, remote methods and networked templates. RoomHelper and
-// PlayerHelper carry the keys they read under their own names too.
+// keys (defined in common/room_keys), the keep-alive windows, remote methods and networked
+// templates. RoomHelper and PlayerHelper carry the keys they read under their own names too.
 struct NetworkVocabulary {
   // Lobbies: the default one (empty name) lists normal rooms; ranked rooms live in "rank",
   // which is of the filter kind.
   static constexpr std::string_view RANK_LOBBY = "rank";
 
   // Room properties.
-  static constexpr std::string_view MODE = "mode";          // int: 0 racing, 1 survival
-  static constexpr std::string_view MAP = "map";            // int: map index, 0 = random
-  static constexpr std::string_view IS_TEAM = "isTeam";     // bool
-  static constexpr std::string_view IS_TRAP = "isTrap";     // bool
-  static constexpr std::string_view PLAYERS = "players";    // int: members who play
-  static constexpr std::string_view BANNED = "banned";      // string: nicknames, each followed by ","
-  static constexpr std::string_view PASSWORD = "password";  // string: checked by the server, never listed
-  static constexpr std::string_view CREATOR_RANK = "C0";    // int: ranked room creator's rating
-  static constexpr std::string_view CREATOR_ID = "C1";      // string: ranked room creator's backend id
+  static constexpr std::string_view MODE = common::room_keys::MODE;
+  static constexpr std::string_view MAP = common::room_keys::MAP;
+  static constexpr std::string_view IS_TEAM = common::room_keys::IS_TEAM;
+  static constexpr std::string_view IS_TRAP = common::room_keys::IS_TRAP;
+  static constexpr std::string_view PLAYERS = common::room_keys::PLAYERS;
+  static constexpr std::string_view BANNED = common::room_keys::BANNED;
+  static constexpr std::string_view PASSWORD = common::room_keys::PASSWORD;
+  static constexpr std::string_view CREATOR_RANK = common::room_keys::CREATOR_RANK;
+  static constexpr std::string_view CREATOR_ID = common::room_keys::CREATOR_ID;
 
   // Lobby-listed keys of normal and of ranked rooms.
   static constexpr std::array<std::string_view, 7> NORMAL_ROOM_LOBBY_KEYS{MODE,    PLAYERS, MAP,     IS_TRAP,
@@ -36,14 +38,14 @@ struct NetworkVocabulary {
   static constexpr int RANK_ROOM_MAX_PLAYERS = 2;
 
   // Player properties.
-  static constexpr std::string_view LEVEL = "level";         // int, 1 when missing
-  static constexpr std::string_view TEAM = "team";           // int
-  static constexpr std::string_view READY = "ready";         // bool
-  static constexpr std::string_view IS_PLAYER = "isPlayer";  // bool, true when missing
-  static constexpr std::string_view DEATH = "death";         // int
-  static constexpr std::string_view END = "end";             // bool
-  static constexpr std::string_view OUT = "out";             // bool
-  static constexpr std::string_view RANK = "rank";           // int
+  static constexpr std::string_view LEVEL = common::room_keys::LEVEL;
+  static constexpr std::string_view TEAM = common::room_keys::TEAM;
+  static constexpr std::string_view READY = common::room_keys::READY;
+  static constexpr std::string_view IS_PLAYER = common::room_keys::IS_PLAYER;
+  static constexpr std::string_view DEATH = common::room_keys::DEATH;
+  static constexpr std::string_view END = common::room_keys::END;
+  static constexpr std::string_view OUT = common::room_keys::OUT;
+  static constexpr std::string_view RANK = common::room_keys::RANK;
 
   // Seconds the connection survives while the application is in the background.
   static constexpr float KEEP_ALIVE_LOBBY = 30.0f;

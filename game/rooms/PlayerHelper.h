@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "common/room_keys/RoomKeys.h"
+
 namespace platform::multiplayer {
 class Player;
 }
@@ -14,13 +16,13 @@ namespace game {
 // current room.
 class PlayerHelper {
  public:
-  static constexpr std::string_view LEVEL_KEY = "level";
-  static constexpr std::string_view TEAM_KEY = "team";
-  static constexpr std::string_view READY_KEY = "ready";
-  static constexpr std::string_view ISPLAYER_KEY = "isPlayer";
-  static constexpr std::string_view DEATH_KEY = "death";
-  static constexpr std::string_view END_KEY = "end";
-  static constexpr std::string_view OUT_KEY = "out";
+  static constexpr std::string_view LEVEL_KEY = common::room_keys::LEVEL;
+  static constexpr std::string_view TEAM_KEY = common::room_keys::TEAM;
+  static constexpr std::string_view READY_KEY = common::room_keys::READY;
+  static constexpr std::string_view ISPLAYER_KEY = common::room_keys::IS_PLAYER;
+  static constexpr std::string_view DEATH_KEY = common::room_keys::DEATH;
+  static constexpr std::string_view END_KEY = common::room_keys::END;
+  static constexpr std::string_view OUT_KEY = common::room_keys::OUT;
   static constexpr std::int32_t RED_TEAM = 0;   // label "A"
   static constexpr std::int32_t BLUE_TEAM = 1;  // label "B"
   static constexpr std::int32_t NO_TEAM = std::numeric_limits<std::int32_t>::min();

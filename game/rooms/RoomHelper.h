@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/room_keys/RoomKeys.h"
+
 namespace platform::multiplayer {
 class Player;
 }
@@ -16,10 +18,10 @@ class RoomHelper {
  public:
   enum class Mode : std::int32_t { Racing = 0, Survival = 1 };
 
-  static constexpr std::string_view MODE_KEY = "mode";
-  static constexpr std::string_view MAP_KEY = "map";
-  static constexpr std::string_view ISTEAM_KEY = "isTeam";
-  static constexpr std::string_view PLAYERS_KEY = "players";
+  static constexpr std::string_view MODE_KEY = common::room_keys::MODE;
+  static constexpr std::string_view MAP_KEY = common::room_keys::MAP;
+  static constexpr std::string_view ISTEAM_KEY = common::room_keys::IS_TEAM;
+  static constexpr std::string_view PLAYERS_KEY = common::room_keys::PLAYERS;
 
   // Survival when "mode" holds the int 1; otherwise (missing, another value) racing.
   static Mode GameMode();

@@ -128,7 +128,7 @@ void StoryGameManager::Start() {
     if (auto* text = title->gameObject().GetComponent<engine::Text>()) {
       const auto season = static_cast<std::size_t>(StoryMapCode::Season(mapCode) - 1);
       const auto stage = static_cast<std::size_t>(StoryMapCode::Stage(mapCode) - 1);
-      text->text = displayCode + " " + std::string(Constants::StoryMaps[season][stage]);
+      text->text = displayCode + " " + platform::Localization::Get(Constants::StoryMaps[season][stage]);
     }
   }
 }
@@ -247,7 +247,7 @@ void StoryGameManager::GameClear(const Achiever& /*data*/) {
       return;
     }
     if (mapCode == SEASON_END_STAGE && !Owns(Constants::Skins[1])) {
-      backend->ReceiveItem(std::string(Constants::Skins[1]), [] { platform::Toast::Show(msg::SKIN_RECEIVED); });
+      backend->ReceiveItem(std::string(Constants::Skins[1]), [] { platform::Toast::Show(platform::Localization::Get(msg::SKIN_RECEIVED)); });
     }
   }
   SetTimeScale(0.0f);
@@ -284,7 +284,7 @@ void StoryGameManager::HandleFirstClear() {
   if (mapCode == SEASON_END_STAGE) {
     StorySelection::SetSeason(2);
     StorySelection::SelectStage(StoryMapCode::FromSeasonStage(2, 1));
-    platform::Toast::Show(msg::SEASON_TWO_OPENED);
+    platform::Toast::Show(platform::Localization::Get(msg::SEASON_TWO_OPENED));
     if (!Owns(Constants::Skins[1])) {
       backend->ReceiveItem(std::string(Constants::Skins[1]), [self] {
         if (Managers* managers = Managers::Instance(); managers != nullptr && managers->Setting) {
@@ -295,14 +295,14 @@ void StoryGameManager::HandleFirstClear() {
         self->ShowEffect(self->SkinEffect.Get());
       });
     }
-    backend->UpdateSilver(FIRST_CLEAR_SILVER, [] { platform::Toast::Show(msg::SILVER_RECEIVED); }, {});
+    backend->UpdateSilver(FIRST_CLEAR_SILVER, [] { platform::Toast::Show(platform::Localization::Get(msg::SILVER_RECEIVED)); }, {});
     ShowEffect(SilverEffect.Get());
   } else if (mapCode == GOLD_STAGE) {
-    backend->UpdateGold(FIRST_CLEAR_GOLD, [] { platform::Toast::Show(msg::GOLD_RECEIVED); }, {});
-    platform::Toast::Show(msg::MULTIPLAYER_UNLOCKED);
+    backend->UpdateGold(FIRST_CLEAR_GOLD, [] { platform::Toast::Show(platform::Localization::Get(msg::GOLD_RECEIVED)); }, {});
+    platform::Toast::Show(platform::Localization::Get(msg::MULTIPLAYER_UNLOCKED));
     ShowEffect(GoldEffect.Get());
   } else {
-    backend->UpdateSilver(FIRST_CLEAR_SILVER, [] { platform::Toast::Show(msg::SILVER_RECEIVED); }, {});
+    backend->UpdateSilver(FIRST_CLEAR_SILVER, [] { platform::Toast::Show(platform::Localization::Get(msg::SILVER_RECEIVED)); }, {});
     ShowEffect(SilverEffect.Get());
   }
 }

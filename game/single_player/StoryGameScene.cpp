@@ -17,6 +17,7 @@
 #include "game/character/ControlsContent.h"
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
+#include "game/core/UIHelper.h"
 #include "game/core/UnscaledTimeParticle.h"
 #include "game/single_player/AnimatedImage.h"
 #include "game/single_player/PlaySceneBase.h"
@@ -33,24 +34,28 @@ const Color GOLD = Color::FromBytes(255, 210, 80);
 
 engine::GameObject& PanelOf(engine::GameObject& window) { return window.transform().Find("Panel")->gameObject(); }
 
-void Title(engine::GameObject& panel, std::string text, Color color = Color::White()) {
-  engine::ui::CreateText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, std::move(text), 110,
-                         color)
-      ->bold = true;
+// A window's title showing the text of `key` (empty, for the manager to fill, without a key).
+void Title(engine::GameObject& panel, std::string key, Color color = Color::White()) {
+  engine::Text* title =
+      engine::ui::CreateText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, "", 110, color);
+  title->bold = true;
+  if (!key.empty()) UIHelper::Localize(*title, std::move(key));
 }
 
-// A button of a window's panel, the `row`-th from the panel's bottom.
-void WindowButton(engine::GameObject& panel, std::string name, int row, std::string label, std::function<void()> click,
-                  Color background = Color::FromBytes(70, 110, 200)) {
+// A button of a window's panel, the `row`-th from the panel's bottom, labelled with the text of `labelKey`.
+void WindowButton(engine::GameObject& panel, std::string name, int row, std::string labelKey,
+                  std::function<void()> click, Color background = Color::FromBytes(70, 110, 200)) {
   engine::Button* button = engine::ui::CreateButton(
       panel, std::move(name), {{0.5f, 0.0f}, {0.0f, 130.0f + 190.0f * static_cast<float>(row)}, {800.0f, 160.0f}},
-      std::move(label), background);
+      labelKey, background);
+  UIHelper::LocalizeLabel(*button, std::move(labelKey));
   button->onClick.AddListener(std::move(click));
 }
 
-engine::Text* TimeRow(engine::GameObject& panel, std::string name, float y, std::string label) {
-  engine::ui::CreateText(panel, name + "Label", {{0.5f, 1.0f}, {-230.0f, y}, {600.0f, 120.0f}}, std::move(label), 64,
-                         Color::FromBytes(200, 210, 230), engine::TextAnchor::MiddleLeft);
+engine::Text* TimeRow(engine::GameObject& panel, std::string name, float y, std::string labelKey) {
+  UIHelper::Localize(*engine::ui::CreateText(panel, name + "Label", {{0.5f, 1.0f}, {-230.0f, y}, {600.0f, 120.0f}}, "",
+                                             64, Color::FromBytes(200, 210, 230), engine::TextAnchor::MiddleLeft),
+                     std::move(labelKey));
   return engine::ui::CreateText(panel, std::move(name), {{0.5f, 1.0f}, {300.0f, y}, {460.0f, 120.0f}}, "0.00", 80, GOLD,
                                 engine::TextAnchor::MiddleRight);
 }
@@ -87,42 +92,43 @@ void BuildWindows(engine::GameObject& canvas, StoryGameManager& manager) {
   engine::GameObject& startPanel = PanelOf(*start);
   Title(startPanel, "");
   engine::ui::CreateText(startPanel, "Content", {{0.5f, 0.5f}, {0.0f, 20.0f}, {1050.0f, 480.0f}}, "", 64);
-  engine::ui::CreateText(startPanel, "Hint", {{0.5f, 0.0f}, {0.0f, 120.0f}, {1050.0f, 120.0f}},
-                         "화면을 터치하면 시작합니다", 56, Color::FromBytes(170, 200, 255));
+  UIHelper::Localize(*engine::ui::CreateText(startPanel, "Hint", {{0.5f, 0.0f}, {0.0f, 120.0f}, {1050.0f, 120.0f}}, "",
+                                             56, Color::FromBytes(170, 200, 255)),
+                     "touch_to_start");
   manager.startWindow = start;
 
   engine::GameObject* pause = BuildPlayWindow(canvas, "PauseWindow", 1150.0f);
   engine::GameObject& pausePanel = PanelOf(*pause);
-  Title(pausePanel, "일시정지");
+  Title(pausePanel, "pause_title");
   WindowButton(
-      pausePanel, "Home", 0, "홈으로", [m] { m->GoHome(); }, Color::FromBytes(120, 80, 80));
-  WindowButton(pausePanel, "KeySetting", 1, "키 설정", [m] { m->ShowKeySettingWindow(); });
-  WindowButton(pausePanel, "Restart", 2, "다시하기", [m] { m->RestartGame(); });
+      pausePanel, "Home", 0, "home", [m] { m->GoHome(); }, Color::FromBytes(120, 80, 80));
+  WindowButton(pausePanel, "KeySetting", 1, "key_setting", [m] { m->ShowKeySettingWindow(); });
+  WindowButton(pausePanel, "Restart", 2, "restart", [m] { m->RestartGame(); });
   WindowButton(
-      pausePanel, "Continue", 3, "계속하기", [m] { m->Continue(); }, Color::FromBytes(60, 150, 90));
+      pausePanel, "Continue", 3, "continue", [m] { m->Continue(); }, Color::FromBytes(60, 150, 90));
   manager.pauseWindow = pause;
 
   engine::GameObject* failed = BuildPlayWindow(canvas, "FailedWindow", 960.0f);
   engine::GameObject& failedPanel = PanelOf(*failed);
-  Title(failedPanel, "실패", Color::FromBytes(255, 110, 100));
+  Title(failedPanel, "failed_title", Color::FromBytes(255, 110, 100));
   WindowButton(
-      failedPanel, "Home", 0, "홈으로", [m] { m->GoHome(); }, Color::FromBytes(120, 80, 80));
-  WindowButton(failedPanel, "Training", 1, "훈련장", [m] { m->GoTraining(); });
+      failedPanel, "Home", 0, "home", [m] { m->GoHome(); }, Color::FromBytes(120, 80, 80));
+  WindowButton(failedPanel, "Training", 1, "training", [m] { m->GoTraining(); });
   WindowButton(
-      failedPanel, "Restart", 2, "다시하기", [m] { m->RestartGame(); }, Color::FromBytes(60, 150, 90));
+      failedPanel, "Restart", 2, "restart", [m] { m->RestartGame(); }, Color::FromBytes(60, 150, 90));
   manager.failedWindow = failed;
 
   engine::GameObject* clear = BuildPlayWindow(canvas, "ClearWindow", 1400.0f);
   engine::GameObject& clearPanel = PanelOf(*clear);
-  Title(clearPanel, "클리어!", GOLD);
-  manager.Current = TimeRow(clearPanel, "Current", -300.0f, "기록");
-  manager.MyBest = TimeRow(clearPanel, "MyBest", -430.0f, "나의 최고 기록");
-  manager.WorldBest = TimeRow(clearPanel, "WorldBest", -560.0f, "세계 최고 기록");
+  Title(clearPanel, "clear_title", GOLD);
+  manager.Current = TimeRow(clearPanel, "Current", -300.0f, "record");
+  manager.MyBest = TimeRow(clearPanel, "MyBest", -430.0f, "my_best_record");
+  manager.WorldBest = TimeRow(clearPanel, "WorldBest", -560.0f, "world_best_record");
   WindowButton(
-      clearPanel, "Home", 0, "홈으로", [m] { m->GoHome(); }, Color::FromBytes(120, 80, 80));
-  WindowButton(clearPanel, "Restart", 1, "다시하기", [m] { m->RestartGame(); });
+      clearPanel, "Home", 0, "home", [m] { m->GoHome(); }, Color::FromBytes(120, 80, 80));
+  WindowButton(clearPanel, "Restart", 1, "restart", [m] { m->RestartGame(); });
   WindowButton(
-      clearPanel, "Next", 2, "다음 스테이지", [m] { m->NextStage(); }, Color::FromBytes(60, 150, 90));
+      clearPanel, "Next", 2, "next_stage", [m] { m->NextStage(); }, Color::FromBytes(60, 150, 90));
   manager.clearWindow = clear;
 }
 
@@ -146,8 +152,9 @@ StoryGameManager* StoryGameScene::Build(engine::Engine& engine) {
   timer->bold = true;
   timer->raycastTarget = false;
   manager->Timer = timer;
-  engine::Button* pause = engine::ui::CreateButton(
-      ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}}, "II", Color::FromBytes(40, 50, 80, 200));
+  engine::Button* pause = engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}},
+                                                   "pause_mark", Color::FromBytes(40, 50, 80, 200));
+  UIHelper::LocalizeLabel(*pause, "pause_mark");
   pause->onClick.AddListener([manager] { manager->Pause(); });
 
   engine::Image* blind = engine::ui::CreateImage(ui, "BlindPanel", {}, Color::White());
@@ -167,19 +174,18 @@ StoryGameManager* StoryGameScene::Build(engine::Engine& engine) {
 }
 
 void StoryGameScene::RegisterBanners(engine::Engine& engine) {
-  const std::array<const char*, 3> texts{"닌자 레이싱: 친구와 달려보세요", "닌자 서바이벌: 끝까지 살아남으세요",
-                                         "닌자 소식을 기다려 주세요"};
+  const std::array<const char*, 3> keys{"banner_racing", "banner_survival", "banner_news"};
   const std::array<Color, 3> colors{Color::FromBytes(200, 80, 60), Color::FromBytes(60, 120, 200),
                                     Color::FromBytes(90, 90, 110)};
   for (std::size_t i = 0; i < BANNERS.size(); ++i) {
-    engine.Templates().Register(std::string(BANNERS[i]), [text = std::string(texts[i]), color = colors[i],
+    engine.Templates().Register(std::string(BANNERS[i]), [key = std::string(keys[i]), color = colors[i],
                                                           name = std::string(BANNERS[i].substr(3))](engine::Engine& e) {
       engine::GameObject* root = e.CreateObject(name);
       auto* rect = root->AddComponent<engine::RectTransform>();
       rect->Place({0.5f, 1.0f}, {0.0f, -420.0f}, {1300.0f, 260.0f});
       engine::Button* button =
-          engine::ui::CreateButton(*root, "Button", {{0.5f, 0.5f}, {}, {1300.0f, 260.0f}}, text, color);
-      if (auto* label = button->GetComponentInChildren<engine::Text>()) label->fontSize = 60;
+          engine::ui::CreateButton(*root, "Button", {{0.5f, 0.5f}, {}, {1300.0f, 260.0f}}, key, color);
+      UIHelper::LocalizeLabel(*button, key).fontSize = 60;
       return root;
     });
   }

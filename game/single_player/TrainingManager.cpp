@@ -33,8 +33,9 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
 
+// Labels take localization keys.
 void SetLabel(const engine::Ref<engine::Text>& label, bool on, std::string_view whenOff, std::string_view whenOn) {
-  if (label) label->text = std::string(on ? whenOn : whenOff);
+  if (label) UIHelper::Localize(*label, std::string(on ? whenOn : whenOff));
 }
 
 }  // namespace
@@ -132,9 +133,9 @@ void TrainingManager::OnRespawnClicked() {
   ShowMessage(texts::TOUCH_RESPAWN_POINT);
 }
 
-void TrainingManager::ShowMessage(std::string_view message) {
+void TrainingManager::ShowMessage(std::string_view key) {
   if (!MessageHolder) return;
-  if (auto* text = MessageHolder->GetComponentInChildren<engine::Text>(true)) text->text = std::string(message);
+  if (auto* text = MessageHolder->GetComponentInChildren<engine::Text>(true)) UIHelper::Localize(*text, std::string(key));
   MessageHolder->SetActive(true);
 }
 

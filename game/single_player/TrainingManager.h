@@ -81,7 +81,7 @@ class TrainingManager : public engine::Component {
 
  private:
   engine::Routine MoveRespawnPoint(engine::Vec2 screenPosition);
-  void ShowMessage(std::string_view message);
+  void ShowMessage(std::string_view key);
   void HideMessage();
   void SetTimeScale(float scale);
   void LeaveTo(std::string_view scene);

@@ -17,6 +17,7 @@
 #include "game/character/ControlsContent.h"
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
+#include "game/core/UIHelper.h"
 #include "game/single_player/AnimatedImage.h"
 #include "game/single_player/PlaySceneBase.h"
 #include "game/single_player/StoryGameScene.h"
@@ -35,24 +36,25 @@ const Color TOOL = Color::FromBytes(40, 60, 100, 220);
 engine::Text* LabelOf(engine::Button& button) { return button.GetComponentInChildren<engine::Text>(); }
 
 // A tool button of the 2 × 2 grid at the top left, `column` 0 or 1 and `row` 0 or 1 from the top.
-engine::Button* ToolButton(engine::GameObject& tools, std::string name, int column, int row, std::string_view label,
+engine::Button* ToolButton(engine::GameObject& tools, std::string name, int column, int row, std::string_view labelKey,
                            std::function<void()> click) {
   engine::Button* button = engine::ui::CreateButton(
       tools, std::move(name),
       {{0.0f, 1.0f}, {330.0f + 590.0f * static_cast<float>(column), -130.0f - 180.0f * static_cast<float>(row)},
        {560.0f, 150.0f}},
-      std::string(label), TOOL);
-  if (engine::Text* text = LabelOf(*button)) text->fontSize = 58;
+      std::string(labelKey), TOOL);
+  UIHelper::LocalizeLabel(*button, std::string(labelKey)).fontSize = 58;
   button->onClick.AddListener(std::move(click));
   return button;
 }
 
 // A button of the pause panel, the `row`-th from the panel's bottom.
-void PauseButton(engine::GameObject& panel, std::string name, int row, std::string_view label,
+void PauseButton(engine::GameObject& panel, std::string name, int row, std::string_view labelKey,
                  std::function<void()> click, Color background = Color::FromBytes(70, 110, 200)) {
   engine::Button* button = engine::ui::CreateButton(
       panel, std::move(name), {{0.5f, 0.0f}, {0.0f, 130.0f + 190.0f * static_cast<float>(row)}, {800.0f, 160.0f}},
-      std::string(label), background);
+      std::string(labelKey), background);
+  UIHelper::LocalizeLabel(*button, std::string(labelKey));
   button->onClick.AddListener(std::move(click));
 }
 
@@ -60,9 +62,9 @@ engine::GameObject* BuildPauseWindow(engine::GameObject& canvas, TrainingManager
   constexpr float HEIGHT = 1150.0f;
   engine::GameObject* window = BuildPlayWindow(canvas, "PauseWindow", HEIGHT);
   engine::GameObject& p = window->transform().Find("Panel")->gameObject();
-  engine::ui::CreateText(p, "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, std::string(texts::PAUSE_TITLE),
-                         110)
-      ->bold = true;
+  UIHelper::Localize(*engine::ui::CreateText(p, "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, "", 110),
+                     std::string(texts::PAUSE_TITLE))
+      .bold = true;
   PauseButton(p, "Home", 0, texts::HOME, [m] { m->GoMainScene(); }, Color::FromBytes(120, 80, 80));
   PauseButton(p, "Story", 1, texts::STORY, [m] { m->GoStoryScene(); });
   PauseButton(p, "Restart", 2, texts::RESTART, [m] { m->RestartGame(); });
@@ -110,8 +112,9 @@ TrainingManager* TrainingScene::Build(engine::Engine& engine) {
   manager->SpawnPoint = spawnPoint;
 
   BuildTools(ui, *manager);
-  engine::Button* pause = engine::ui::CreateButton(
-      ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}}, "II", Color::FromBytes(40, 50, 80, 200));
+  engine::Button* pause = engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}},
+                                                   "pause_mark", Color::FromBytes(40, 50, 80, 200));
+  UIHelper::LocalizeLabel(*pause, "pause_mark");
   pause->onClick.AddListener([manager] { manager->Pause(); });
 
   engine::Image* blind = engine::ui::CreateImage(ui, "BlindPanel", {}, Color::White());

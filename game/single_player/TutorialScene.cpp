@@ -21,6 +21,7 @@
 #include "game/character/Ninja.h"
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
+#include "game/core/UIHelper.h"
 #include "game/level_objects/SuccessContact.h"
 #include "game/single_player/FallOutOfMap.h"
 #include "game/single_player/PlaySceneBase.h"
@@ -37,21 +38,23 @@ constexpr std::string_view NINJA_TEMPLATE = "Ninja";
 const Color PANEL = Color::FromBytes(24, 30, 48, 240);
 const Color GOLD = Color::FromBytes(255, 210, 80);
 
-engine::GameObject* Window(engine::GameObject& canvas, std::string name, std::string_view title, Color titleColor) {
+engine::GameObject* Window(engine::GameObject& canvas, std::string name, std::string_view titleKey, Color titleColor) {
   engine::GameObject* window = BuildPlayWindow(canvas, std::move(name), 1000.0f);
-  engine::ui::CreateText(window->transform().Find("Panel")->gameObject(), "Title",
-                         {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, std::string(title), 110, titleColor)
-      ->bold = true;
+  UIHelper::Localize(*engine::ui::CreateText(window->transform().Find("Panel")->gameObject(), "Title",
+                                             {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, "", 110, titleColor),
+                     std::string(titleKey))
+      .bold = true;
   return window;
 }
 
 // A button of a window's panel, the `row`-th from the panel's bottom.
-void WindowButton(engine::GameObject& window, std::string name, int row, std::string_view label,
+void WindowButton(engine::GameObject& window, std::string name, int row, std::string_view labelKey,
                   std::function<void()> click, Color background = Color::FromBytes(70, 110, 200)) {
   engine::GameObject& panel = window.transform().Find("Panel")->gameObject();
   engine::Button* button = engine::ui::CreateButton(
       panel, std::move(name), {{0.5f, 0.0f}, {0.0f, 130.0f + 190.0f * static_cast<float>(row)}, {800.0f, 160.0f}},
-      std::string(label), background);
+      std::string(labelKey), background);
+  UIHelper::LocalizeLabel(*button, std::string(labelKey));
   button->onClick.AddListener(std::move(click));
 }
 
@@ -166,8 +169,9 @@ TutorialManager* TutorialScene::Build(engine::Engine& engine, std::string_view m
 
   engine::Canvas* canvas = engine::ui::CreateCanvas(engine, "TutorialCanvas", 20);
   engine::GameObject& ui = canvas->gameObject();
-  engine::Button* pause = engine::ui::CreateButton(
-      ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}}, "II", Color::FromBytes(40, 50, 80, 200));
+  engine::Button* pause = engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}},
+                                                   "pause_mark", Color::FromBytes(40, 50, 80, 200));
+  UIHelper::LocalizeLabel(*pause, "pause_mark");
   pause->onClick.AddListener([manager] { manager->Pause(); });
   BuildMessage(ui, *manager);
   BuildIndicator(ui, *manager);

@@ -5,11 +5,11 @@
 namespace game::tutorial_texts {
 
 // The pause window.
-inline constexpr std::string_view PAUSE_TITLE = "일시정지";
-inline constexpr std::string_view CONTINUE = "계속하기";
-inline constexpr std::string_view RESTART = "다시하기";
-inline constexpr std::string_view HOME = "홈으로";
+inline constexpr std::string_view PAUSE_TITLE = "pause_title";
+inline constexpr std::string_view CONTINUE = "continue";
+inline constexpr std::string_view RESTART = "restart";
+inline constexpr std::string_view HOME = "home";
 // The clear window.
-inline constexpr std::string_view CLEAR_TITLE = "튜토리얼 완료!";
+inline constexpr std::string_view CLEAR_TITLE = "tutorial_clear_title";
 
 }  // namespace game::tutorial_texts

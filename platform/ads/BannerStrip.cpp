@@ -41,19 +41,19 @@ engine::GameObject* BuildBannerStrip(engine::GameObject& overlay) {
 
   engine::Image* icon = house_ad::CreateBlock(
       *root, "Icon", {{0.0f, 0.5f}, {ICON_LEFT + ICON_SIZE * 0.5f, 0.0f}, {ICON_SIZE, ICON_SIZE}}, house_ad::ACCENT);
-  house_ad::CreateCaption(*icon, "닌자", ICON_FONT_SIZE);
+  house_ad::CreateCaption(*icon, "ad_banner_icon", ICON_FONT_SIZE);
 
   const float textLeft = ICON_LEFT + ICON_SIZE + MARGIN * 2.0f;
   const float textWidth = 1440.0f - textLeft - PLAY_WIDTH - MARGIN * 4.0f;
   engine::Text* headline =
       house_ad::CreateLabel(*root, "Headline", {{0.0f, 0.5f}, {textLeft + textWidth * 0.5f, 0.0f}, {textWidth, 120.0f}},
-                            "닌자 레이싱 — 지금 친구와 달려보세요", HEADLINE_FONT_SIZE, true);
+                            "ad_banner_headline", HEADLINE_FONT_SIZE, true);
   headline->alignment = engine::TextAnchor::MiddleLeft;
 
   engine::Image* play = house_ad::CreateBlock(
       *root, "Play", {{1.0f, 0.5f}, {-MARGIN * 2.0f - PLAY_WIDTH * 0.5f, 0.0f}, {PLAY_WIDTH, PLAY_HEIGHT}},
       house_ad::CALL_TO_ACTION);
-  house_ad::CreateCaption(*play, "플레이", PLAY_FONT_SIZE);
+  house_ad::CreateCaption(*play, "ad_banner_play", PLAY_FONT_SIZE);
 
   house_ad::CreateBadge(*root, BADGE_HEIGHT);
   return root;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/Color.h"
 #include "engine/ui/UIBuilder.h"
@@ -28,24 +29,27 @@ inline constexpr engine::Color CLOSE = engine::Color::FromBytes(60, 60, 66, 230)
 inline constexpr float CLOSE_SIZE = 140.0f;  // canvas units, square
 inline constexpr int CLOSE_FONT_SIZE = 72;
 
-// Pictures and words of an ad; only the ad's background and its buttons take touches.
+// Pictures and words of an ad; only the ad's background and its buttons take touches. A label
+// shows the text of localization `key` (through an engine::LocalizedText, with `arguments`).
 engine::Image* CreateBlock(engine::GameObject& parent, const std::string& name, const engine::ui::Place& place,
                            engine::Color color);
 engine::Text* CreateLabel(engine::GameObject& parent, const std::string& name, const engine::ui::Place& place,
-                          const std::string& text, int fontSize, bool bold = false);
+                          const std::string& key, int fontSize, bool bold = false,
+                          std::vector<std::string> arguments = {});
 // A bold label filling `block`.
-engine::Text* CreateCaption(engine::Image& block, const std::string& text, int fontSize,
-                            engine::Color color = engine::Color::White());
+engine::Text* CreateCaption(engine::Image& block, const std::string& key, int fontSize,
+                            engine::Color color = engine::Color::White(), std::vector<std::string> arguments = {});
 
 // An element filling the overlay that takes every touch (nothing under an ad is pressed).
 engine::GameObject* CreateFullScreen(engine::GameObject& overlay, const std::string& name, engine::Color color);
-// The small "광고" tag an ad carries in its top-left corner, `size` canvas units high.
+// The small "ad_badge" tag an ad carries in its top-left corner, `size` canvas units high.
 void CreateBadge(engine::GameObject& parent, float size);
 // A full-screen ad's screen, which takes the input while it shows (engine::ModalLayer: no key
-// or touch reaches the game behind it, nor does the press that closes it): its background, the "광고" tag, `title` and `subtitle` at the top
-// and the green "무료 · 지금 플레이" block near the bottom; the middle is the ad's own.
-engine::GameObject* CreateAdScreen(engine::GameObject& overlay, const std::string& name, const std::string& title,
-                                   const std::string& subtitle);
+// or touch reaches the game behind it, nor does the press that closes it): its background, the "ad_badge" tag, the
+// texts of `titleKey` and `subtitleKey` at the top and the green "ad_play_free" block near the bottom; the middle is
+// the ad's own.
+engine::GameObject* CreateAdScreen(engine::GameObject& overlay, const std::string& name, const std::string& titleKey,
+                                   const std::string& subtitleKey);
 // The "X" in the top-right corner of a full-screen ad.
 engine::Button* CreateCloseButton(engine::GameObject& screen);
 

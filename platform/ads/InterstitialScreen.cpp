@@ -15,7 +15,7 @@ constexpr int PANEL_FONT_SIZE = 60;  // canvas units
 
 InterstitialScreen* InterstitialScreen::Build(engine::GameObject& overlay, std::shared_ptr<InterstitialAd> ad) {
   engine::GameObject* root =
-      house_ad::CreateAdScreen(overlay, "Interstitial", "닌자 레이싱", "친구와 함께 달리는 실시간 닌자 레이스");
+      house_ad::CreateAdScreen(overlay, "Interstitial", "ad_interstitial_title", "ad_interstitial_subtitle");
 
   engine::Image* picture =
       house_ad::CreateBlock(*root, "Picture", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 1000.0f}}, house_ad::PANEL);
@@ -42,7 +42,7 @@ InterstitialScreen* InterstitialScreen::Build(engine::GameObject& overlay, std::
     }
   }
   house_ad::CreateLabel(picture->gameObject(), "Modes", {{0.5f, 0.5f}, {0.0f, 200.0f}, {1100.0f, 120.0f}},
-                        "레이싱 · 서바이벌 · 스토리", PANEL_FONT_SIZE);
+                        "ad_interstitial_modes", PANEL_FONT_SIZE);
 
   auto* screen = root->AddComponent<InterstitialScreen>();
   screen->ad_ = std::move(ad);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,7 +10,7 @@
 namespace engine {
 class GameObject;
 class Image;
-class Text;
+class LocalizedText;
 }  // namespace engine
 
 namespace platform::ads {
@@ -17,14 +18,15 @@ namespace platform::ads {
 class RewardedAd;
 
 // The house video on the overlay: it plays on real time (so a frozen game does not stop it)
-// with "보상까지 N초" counting down, then rewards the player and shows the "X" that closes it.
+// with the seconds to the reward counting down, then rewards the player and shows the "X" that closes it.
 class RewardedScreen : public engine::Component {
  public:
   static RewardedScreen* Build(engine::GameObject& overlay, std::shared_ptr<RewardedAd> ad, float seconds);
 
-  // "보상까지 N초" with N the whole seconds still to play, rounded up.
-  static std::string CountdownText(float remainingSeconds);
-  static constexpr const char* REWARDED_TEXT = "보상 지급 완료";
+  // Localization keys: the countdown ("{0}" the seconds to go) and the line once rewarded.
+  static constexpr std::string_view COUNTDOWN_KEY = "ad_reward_countdown", REWARDED_KEY = "ad_rewarded";
+  // The whole seconds still to play, rounded up, that the countdown shows.
+  static int CountdownSeconds(float remainingSeconds);
 
   bool Rewarded() const { return rewarded_; }
   void Update() override;
@@ -37,7 +39,7 @@ class RewardedScreen : public engine::Component {
   float seconds_ = 0.0f;            // length of the video, real seconds
   float played_ = 0.0f;             // real seconds played so far
   bool rewarded_ = false;
-  engine::Ref<engine::Text> countdown_;
+  engine::Ref<engine::LocalizedText> countdown_;
   engine::Ref<engine::Image> progress_;
   engine::Ref<engine::GameObject> close_;
 };

@@ -3,10 +3,13 @@
 #include <limits>
 #include <utility>
 
+#include "common/backend_api/ApiNames.h"
+
 namespace platform::backend {
 namespace {
 
 using nlohmann::json;
+namespace field = common::backend_api::field;
 
 // What is wrong with an answer. Thrown by the field readers below and caught in Read, so it
 // never leaves this file.
@@ -72,7 +75,7 @@ std::map<std::string, std::string> TextMap(const json& object, std::string_view 
 
 std::map<std::string, std::int64_t> Balances(const json& body) {
   std::map<std::string, std::int64_t> out;
-  for (const auto& [currency, value] : Object(body, "balances").items()) {
+  for (const auto& [currency, value] : Object(body, field::BALANCES).items()) {
     out.emplace(currency, Integer(value, "balances." + currency));
   }
   return out;
@@ -80,13 +83,14 @@ std::map<std::string, std::int64_t> Balances(const json& body) {
 
 std::vector<std::string> ItemIds(const json& body) {
   std::vector<std::string> out;
-  for (const json& item : List(body, "items")) out.push_back(Text(item, "itemId"));
+  for (const json& item : List(body, field::ITEMS)) out.push_back(Text(item, field::ITEM_ID));
   return out;
 }
 
 std::vector<StatisticInfo> Statistics(const json& body) {
   std::vector<StatisticInfo> out;
-  for (const json& entry : List(body, "statistics")) out.push_back({Text(entry, "name"), IntegerField(entry, "value")});
+  for (const json& entry : List(body, field::STATISTICS))
+    out.push_back({Text(entry, field::NAME), IntegerField(entry, field::VALUE)});
   return out;
 }
 
@@ -122,38 +126,38 @@ Answer ReadAnswer(int status, std::string_view text) {
     return answer;
   }
   if (!body.is_object()) return malformed("the error answer is not a JSON object");
-  const auto error = body.find("error");
+  const auto error = body.find(field::ERROR);
   if (error == body.end() || !error->is_object()) return malformed("the error answer has no \"error\" object");
-  const auto kind = error->find("kind");
-  const auto message = error->find("message");
+  const auto kind = error->find(field::KIND);
+  const auto message = error->find(field::MESSAGE);
   if (kind == error->end() || !kind->is_string()) return malformed("the error's \"kind\" is not a text");
   if (message == error->end() || !message->is_string()) return malformed("the error's \"message\" is not a text");
   const std::string& name = kind->get_ref<const std::string&>();
-  answer.error.kind = ErrorKindFromWire(name);
+  answer.error.kind = common::backend_api::ClientKindFromWireName(name);
   answer.error.message = message->get<std::string>();
   if (answer.error.message.empty()) answer.error.message = http + ": " + (name.empty() ? "an error" : name);
   return answer;
 }
 
 Result<std::string> ReadDeviceCode(const Answer& answer) {
-  return Read<std::string>(answer, [](const json& b) { return Text(b, "code"); });
+  return Read<std::string>(answer, [](const json& b) { return Text(b, field::CODE); });
 }
 
 Result<SignInInfo> ReadSignIn(const Answer& answer) {
   return Read<SignInInfo>(answer, [](const json& b) {
     // The ticket itself is kept by the client; a sign-in without one is no sign-in.
-    Text(b, "sessionTicket");
-    return SignInInfo{Text(b, "playerId"), Flag(b, "newlyCreated")};
+    Text(b, field::SESSION_TICKET);
+    return SignInInfo{Text(b, field::PLAYER_ID), Flag(b, field::NEWLY_CREATED)};
   });
 }
 
 Result<std::map<std::string, std::string>> ReadTextData(const Answer& answer) {
-  return Read<std::map<std::string, std::string>>(answer, [](const json& b) { return TextMap(b, "data"); });
+  return Read<std::map<std::string, std::string>>(answer, [](const json& b) { return TextMap(b, field::DATA); });
 }
 
 Result<AccountInfo> ReadAccount(const Answer& answer) {
   return Read<AccountInfo>(answer, [](const json& b) {
-    return AccountInfo{Text(b, "playerId"), Text(b, "displayName")};
+    return AccountInfo{Text(b, field::PLAYER_ID), Text(b, field::DISPLAY_NAME)};
   });
 }
 
@@ -172,9 +176,9 @@ Result<InventoryInfo> ReadInventory(const Answer& answer) {
 Result<std::vector<StoreItemInfo>> ReadStoreItems(const Answer& answer) {
   return Read<std::vector<StoreItemInfo>>(answer, [](const json& b) {
     std::vector<StoreItemInfo> items;
-    for (const json& item : List(b, "items")) {
-      StoreItemInfo info{Text(item, "itemId"), {}};
-      for (const auto& [currency, value] : Object(item, "prices").items()) {
+    for (const json& item : List(b, field::ITEMS)) {
+      StoreItemInfo info{Text(item, field::ITEM_ID), {}};
+      for (const auto& [currency, value] : Object(item, field::PRICES).items()) {
         const std::int64_t price = Integer(value, "prices." + currency);
         if (price < 0 || price > std::numeric_limits<std::uint32_t>::max()) {
           throw Malformed{Quoted("prices." + currency) + " is out of range"};
@@ -189,17 +193,17 @@ Result<std::vector<StoreItemInfo>> ReadStoreItems(const Answer& answer) {
 
 Result<PurchaseInfo> ReadPurchase(const Answer& answer) {
   return Read<PurchaseInfo>(answer, [](const json& b) {
-    return PurchaseInfo{ItemIds(b), Text(b, "currency"), IntegerField(b, "price"), Balances(b)};
+    return PurchaseInfo{ItemIds(b), Text(b, field::CURRENCY), IntegerField(b, field::PRICE), Balances(b)};
   });
 }
 
 Result<std::int64_t> ReadBalance(const Answer& answer) {
-  return Read<std::int64_t>(answer, [](const json& b) { return IntegerField(b, "balance"); });
+  return Read<std::int64_t>(answer, [](const json& b) { return IntegerField(b, field::BALANCE); });
 }
 
 Result<json> ReadScriptResult(const Answer& answer) {
   return Read<json>(answer, [](const json& b) {
-    const auto result = b.find("result");
+    const auto result = b.find(field::RESULT);
     return result == b.end() ? json() : *result;
   });
 }
@@ -211,9 +215,9 @@ Result<std::vector<StatisticInfo>> ReadStatistics(const Answer& answer) {
 Result<std::vector<LeaderboardEntry>> ReadLeaderboard(const Answer& answer) {
   return Read<std::vector<LeaderboardEntry>>(answer, [](const json& b) {
     std::vector<LeaderboardEntry> rows;
-    for (const json& row : List(b, "rows")) {
-      rows.push_back(
-          {Text(row, "playerId"), Text(row, "displayName"), IntegerField(row, "position"), IntegerField(row, "value")});
+    for (const json& row : List(b, field::ROWS)) {
+      rows.push_back({Text(row, field::PLAYER_ID), Text(row, field::DISPLAY_NAME), IntegerField(row, field::POSITION),
+                      IntegerField(row, field::VALUE)});
     }
     return rows;
   });

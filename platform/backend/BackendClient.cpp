@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/backend_api/ApiNames.h"
 #include "engine/base/Log.h"
 
 namespace platform::backend {
 namespace {
 
 using nlohmann::json;
+namespace field = common::backend_api::field;
+namespace route = common::backend_api::route;
 
 // A connection attempt lasts at most this long, and is made again while the deadline allows:
 // a connect that hangs can only be abandoned between attempts. Seconds.
@@ -21,8 +24,8 @@ constexpr double CONNECT_ATTEMPT_SECONDS = 1.0;
 constexpr int RESTOP_MILLISECONDS = 50;
 
 json PurchaseBody(const PurchaseRequest& request) {
-  json body{{"itemId", request.itemId}, {"currency", request.currency}, {"price", request.price}};
-  if (request.storeId) body["storeId"] = *request.storeId;
+  json body{{field::ITEM_ID, request.itemId}, {field::CURRENCY, request.currency}, {field::PRICE, request.price}};
+  if (request.storeId) body[field::STORE_ID] = *request.storeId;
   return body;
 }
 
@@ -130,8 +133,9 @@ void BackendClient::Run() {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    if (job.keepsTicket && answer.ok && answer.body.contains("sessionTicket") && answer.body["sessionTicket"].is_string()) {
-      ticket_ = answer.body["sessionTicket"].get<std::string>();
+    if (job.keepsTicket && answer.ok && answer.body.contains(field::SESSION_TICKET) &&
+        answer.body[field::SESSION_TICKET].is_string()) {
+      ticket_ = answer.body[field::SESSION_TICKET].get<std::string>();
     }
     if (job.forgetsTicket) ticket_.clear();
     if (job.finish) job.finish(answer);
@@ -205,102 +209,107 @@ void BackendClient::Watch() {
 
 void BackendClient::RequestDeviceCode(const std::string& deviceId, const std::string& deviceSecret,
                                       Callback<std::string> done) {
-  Call<std::string>("/v1/device/code", {{"deviceId", deviceId}, {"deviceSecret", deviceSecret}}, std::move(done),
-                    ReadDeviceCode);
+  Call<std::string>(route::DEVICE_CODE, {{field::DEVICE_ID, deviceId}, {field::DEVICE_SECRET, deviceSecret}},
+                    std::move(done), ReadDeviceCode);
 }
 
 void BackendClient::LoginWithCode(const std::string& code, bool createAccount, Callback<SignInInfo> done) {
-  Call<SignInInfo>("/v1/login/code", {{"code", code}, {"createAccount", createAccount}}, std::move(done), ReadSignIn, true);
+  Call<SignInInfo>(route::LOGIN_CODE, {{field::CODE, code}, {field::CREATE_ACCOUNT, createAccount}}, std::move(done),
+                   ReadSignIn, true);
 }
 
 void BackendClient::LoginWithCustomId(const std::string& customId, bool createAccount, Callback<SignInInfo> done) {
-  Call<SignInInfo>("/v1/login/custom", {{"customId", customId}, {"createAccount", createAccount}}, std::move(done),
-                   ReadSignIn, true);
+  Call<SignInInfo>(route::LOGIN_CUSTOM, {{field::CUSTOM_ID, customId}, {field::CREATE_ACCOUNT, createAccount}},
+                   std::move(done), ReadSignIn, true);
 }
 
 void BackendClient::ForgetCredentials() {
   Job job;
-  job.path = "/v1/logout";
+  job.path = route::LOGOUT;
   job.body = json::object();
   job.forgetsTicket = true;
   Enqueue(std::move(job));
 }
 
 void BackendClient::GetTitleData(Callback<std::map<std::string, std::string>> done) {
-  Call<std::map<std::string, std::string>>("/v1/title-data", json::object(), std::move(done), ReadTextData);
+  Call<std::map<std::string, std::string>>(route::TITLE_DATA, json::object(), std::move(done), ReadTextData);
 }
 
 void BackendClient::GetProfile(Callback<AccountInfo> done) {
-  Call<AccountInfo>("/v1/profile", json::object(), std::move(done), ReadAccount);
+  Call<AccountInfo>(route::PROFILE, json::object(), std::move(done), ReadAccount);
 }
 
 void BackendClient::FindAccountByDisplayName(const std::string& displayName, Callback<AccountInfo> done) {
-  Call<AccountInfo>("/v1/accounts/lookup", {{"displayName", displayName}}, std::move(done), ReadAccount);
+  Call<AccountInfo>(route::ACCOUNT_LOOKUP, {{field::DISPLAY_NAME, displayName}}, std::move(done), ReadAccount);
 }
 
 void BackendClient::SetDisplayName(const std::string& displayName, const std::optional<PurchaseRequest>& payment,
                                    Callback<std::map<std::string, std::int64_t>> done) {
-  json body{{"displayName", displayName}};
-  if (payment) body["purchase"] = PurchaseBody(*payment);
-  Call<std::map<std::string, std::int64_t>>("/v1/profile/display-name", std::move(body), std::move(done), ReadBalances);
+  json body{{field::DISPLAY_NAME, displayName}};
+  if (payment) body[field::PURCHASE] = PurchaseBody(*payment);
+  Call<std::map<std::string, std::int64_t>>(route::DISPLAY_NAME, std::move(body), std::move(done), ReadBalances);
 }
 
 void BackendClient::GetUserData(const std::optional<std::vector<std::string>>& keys,
                                 Callback<std::map<std::string, std::string>> done) {
   json body = json::object();
-  if (keys) body["keys"] = *keys;
-  Call<std::map<std::string, std::string>>("/v1/user-data/get", std::move(body), std::move(done), ReadTextData);
+  if (keys) body[field::KEYS] = *keys;
+  Call<std::map<std::string, std::string>>(route::USER_DATA_GET, std::move(body), std::move(done), ReadTextData);
 }
 
 void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data, Callback<Nothing> done) {
-  Call<Nothing>("/v1/user-data/update", {{"data", data}}, std::move(done), ReadNothing);
+  Call<Nothing>(route::USER_DATA_UPDATE, {{field::DATA, data}}, std::move(done), ReadNothing);
 }
 
 void BackendClient::GetInventory(Callback<InventoryInfo> done) {
-  Call<InventoryInfo>("/v1/inventory", json::object(), std::move(done), ReadInventory);
+  Call<InventoryInfo>(route::INVENTORY, json::object(), std::move(done), ReadInventory);
 }
 
 void BackendClient::GetStoreItems(const std::string& storeId, Callback<std::vector<StoreItemInfo>> done) {
-  Call<std::vector<StoreItemInfo>>("/v1/store", {{"storeId", storeId}}, std::move(done), ReadStoreItems);
+  Call<std::vector<StoreItemInfo>>(route::STORE, {{field::STORE_ID, storeId}}, std::move(done), ReadStoreItems);
 }
 
 void BackendClient::PurchaseItem(const PurchaseRequest& request, Callback<PurchaseInfo> done) {
-  Call<PurchaseInfo>("/v1/purchase", PurchaseBody(request), std::move(done), ReadPurchase);
+  Call<PurchaseInfo>(route::PURCHASE, PurchaseBody(request), std::move(done), ReadPurchase);
 }
 
 void BackendClient::AddCurrency(const std::string& currency, std::int64_t amount, Callback<std::int64_t> done) {
-  Call<std::int64_t>("/v1/currency/add", {{"currency", currency}, {"amount", amount}}, std::move(done), ReadBalance);
+  Call<std::int64_t>(route::CURRENCY_ADD, {{field::CURRENCY, currency}, {field::AMOUNT, amount}}, std::move(done),
+                     ReadBalance);
 }
 
 void BackendClient::SubtractCurrency(const std::string& currency, std::int64_t amount, Callback<std::int64_t> done) {
-  Call<std::int64_t>("/v1/currency/subtract", {{"currency", currency}, {"amount", amount}}, std::move(done), ReadBalance);
+  Call<std::int64_t>(route::CURRENCY_SUBTRACT, {{field::CURRENCY, currency}, {field::AMOUNT, amount}}, std::move(done),
+                     ReadBalance);
 }
 
 void BackendClient::ExecuteScript(const std::string& name, const json& args, Callback<json> done) {
-  Call<json>("/v1/scripts/" + name, {{"args", args}}, std::move(done), ReadScriptResult);
+  Call<json>(route::SCRIPTS + name, {{field::ARGS, args}}, std::move(done), ReadScriptResult);
 }
 
 void BackendClient::UpdateStatistics(const std::vector<StatisticInfo>& statistics, Callback<std::vector<StatisticInfo>> done) {
   json list = json::array();
-  for (const StatisticInfo& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
-  Call<std::vector<StatisticInfo>>("/v1/statistics/update", {{"statistics", list}}, std::move(done), ReadStatistics);
+  for (const StatisticInfo& s : statistics) list.push_back({{field::NAME, s.name}, {field::VALUE, s.value}});
+  Call<std::vector<StatisticInfo>>(route::STATISTICS_UPDATE, {{field::STATISTICS, list}}, std::move(done),
+                                   ReadStatistics);
 }
 
 void BackendClient::GetStatistics(const std::vector<std::string>& names, Callback<std::vector<StatisticInfo>> done) {
-  Call<std::vector<StatisticInfo>>("/v1/statistics/get", {{"names", names}}, std::move(done), ReadStatistics);
+  Call<std::vector<StatisticInfo>>(route::STATISTICS_GET, {{field::NAMES, names}}, std::move(done), ReadStatistics);
 }
 
 void BackendClient::GetLeaderboard(const std::string& statistic, std::int64_t start, std::int64_t maxRows,
                                    Callback<std::vector<LeaderboardEntry>> done) {
-  Call<std::vector<LeaderboardEntry>>("/v1/leaderboard", {{"statistic", statistic}, {"start", start}, {"max", maxRows}},
+  Call<std::vector<LeaderboardEntry>>(route::LEADERBOARD,
+                                      {{field::STATISTIC, statistic}, {field::START, start}, {field::MAX, maxRows}},
                                       std::move(done), ReadLeaderboard);
 }
 
 void BackendClient::GetLeaderboardAroundPlayer(const std::string& statistic, const std::string& playerId,
                                                std::int64_t maxRows, Callback<std::vector<LeaderboardEntry>> done) {
-  Call<std::vector<LeaderboardEntry>>("/v1/leaderboard/around",
-                                      {{"statistic", statistic}, {"playerId", playerId}, {"max", maxRows}},
-                                      std::move(done), ReadLeaderboard);
+  Call<std::vector<LeaderboardEntry>>(
+      route::LEADERBOARD_AROUND, {{field::STATISTIC, statistic}, {field::PLAYER_ID, playerId}, {field::MAX, maxRows}},
+      std::move(done), ReadLeaderboard);
 }
 
 }  // namespace platform::backend

@@ -60,10 +60,32 @@ std::filesystem::path Localization::DefaultFile() { return engine::AssetDirector
 std::string Localization::Get(std::string_view key) {
   const auto& table = Table();
   if (auto it = table.find(key); it != table.end()) return it->second;
+  // A label that has not been given its key yet reads as empty, without an error line.
+  if (key.empty()) return {};
   if (Current().reportedMissing.emplace(key).second) {
     engine::Log::Error("Localization: no text for key \"" + std::string(key) + "\"");
   }
   return std::string(key);
+}
+
+std::string Localization::Format(std::string_view key, const std::vector<std::string>& arguments) {
+  const std::string pattern = Get(key);
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t open = pattern.find('{'); open != std::string::npos; open = pattern.find('{', open + 1)) {
+    const std::size_t close = pattern.find('}', open);
+    if (close == std::string::npos) break;
+    const std::string_view digits = std::string_view(pattern).substr(open + 1, close - open - 1);
+    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const std::size_t index = std::stoul(std::string(digits));
+    if (index >= arguments.size()) continue;
+    out.append(pattern, from, open - from);
+    out += arguments[index];
+    from = close + 1;
+    open = close;
+  }
+  out.append(pattern, from, std::string::npos);
+  return out;
 }
 
 bool Localization::Has(std::string_view key) { return Table().count(key) != 0; }

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "common/files/DataFolder.h"
+
 namespace services::backend {
 
-// The per-user data folder, by the same rule as the game's: $NINJA_DATA_DIR, else
-// $XDG_DATA_HOME/ninja, else ~/.local/share/ninja.
-std::filesystem::path UserDataDirectory();
-// The embedded server's default database: backend.sqlite in that folder.
+using common::files::UserDataDirectory;
+// The embedded server's default database: backend.sqlite in the user's data folder.
 std::filesystem::path DefaultDatabaseFile();
 
 }  // namespace services::backend

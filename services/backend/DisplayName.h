@@ -5,12 +5,10 @@
 
 namespace services::backend {
 
-// Display names: 3 to 15 UTF-16 code units, every character a letter or a digit in the
-// Unicode sense (the rule the game's name windows apply). The server checks it again so no
-// client can store a name the game could not have entered.
+// Display names.
 struct DisplayName {
-  static constexpr std::size_t MIN_LENGTH = 3, MAX_LENGTH = 15;  // UTF-16 code units
-
+  // Whether the name keeps the nickname rule (common/backend_api/DisplayNameRule.h), which the
+  // server checks again so no client can store a name the game could not have entered.
   static bool IsValid(std::string_view name);
   // The stored unique key: ASCII letters folded to lower case ("Tamrix" and "tamrix").
   static std::string Key(std::string_view name);

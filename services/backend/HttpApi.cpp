@@ -1,9 +1,9 @@
 #include "services/backend/HttpApi.h"
 
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
+#include "common/backend_api/ApiNames.h"
 #include "services/backend/ServerLog.h"
 #include "services/backend/ServiceError.h"
 
@@ -11,6 +11,9 @@ namespace services::backend {
 namespace {
 
 using nlohmann::json;
+namespace field = common::backend_api::field;
+namespace route = common::backend_api::route;
+namespace script = common::backend_api::script;
 
 // Reads the fields of a request body, refusing wrong types with InvalidRequest.
 struct Body {
@@ -66,32 +69,35 @@ struct Body {
 
 PurchaseRequest ReadPurchase(const Body& body) {
   PurchaseRequest request;
-  request.itemId = body.String("itemId");
-  request.storeId = body.OptionalString("storeId");
-  request.currency = body.String("currency");
-  request.price = body.Integer("price");
+  request.itemId = body.String(field::ITEM_ID);
+  request.storeId = body.OptionalString(field::STORE_ID);
+  request.currency = body.String(field::CURRENCY);
+  request.price = body.Integer(field::PRICE);
   return request;
 }
 
 json SignInAnswer(const SignInResult& result) {
-  return {{"playerId", result.playerId},
-          {"sessionTicket", result.sessionTicket},
-          {"newlyCreated", result.newlyCreated},
-          {"expiresAt", result.expiresAt}};
+  return {{field::PLAYER_ID, result.playerId},
+          {field::SESSION_TICKET, result.sessionTicket},
+          {field::NEWLY_CREATED, result.newlyCreated},
+          {field::EXPIRES_AT, result.expiresAt}};
 }
 
 json Rows(const std::vector<LeaderboardRow>& rows) {
   json out = json::array();
   for (const LeaderboardRow& row : rows) {
-    out.push_back({{"playerId", row.playerId}, {"displayName", row.displayName}, {"position", row.position}, {"value", row.value}});
+    out.push_back({{field::PLAYER_ID, row.playerId},
+                   {field::DISPLAY_NAME, row.displayName},
+                   {field::POSITION, row.position},
+                   {field::VALUE, row.value}});
   }
-  return {{"rows", out}};
+  return {{field::ROWS, out}};
 }
 
 json Stats(const std::vector<StatisticValue>& values) {
   json out = json::array();
-  for (const StatisticValue& value : values) out.push_back({{"name", value.name}, {"value", value.value}});
-  return {{"statistics", out}};
+  for (const StatisticValue& value : values) out.push_back({{field::NAME, value.name}, {field::VALUE, value.value}});
+  return {{field::STATISTICS, out}};
 }
 
 void Answer(httplib::Response& response, int status, const json& body) {
@@ -149,30 +155,30 @@ void RefuseRequest(const httplib::Request& request, httplib::Response& response,
   }
   // Internal details stay in the log.
   const std::string shown = kind == ErrorKind::Internal ? "the server could not complete the request" : message;
-  Answer(response, HttpStatus(kind), {{"error", {{"kind", WireName(kind)}, {"message", shown}}}});
+  Answer(response, HttpStatus(kind), {{field::ERROR, {{field::KIND, WireName(kind)}, {field::MESSAGE, shown}}}});
 }
 
 void InstallRoutes(httplib::Server& server, Store& store) {
   Store* s = &store;
-  server.Get("/v1/health", [](const httplib::Request&, httplib::Response& response) {
-    Answer(response, 200, {{"status", "ok"}});
+  server.Get(route::HEALTH, [](const httplib::Request&, httplib::Response& response) {
+    Answer(response, 200, {{field::STATUS, "ok"}});
   });
 
   // Sign-in.
-  Route(server, store, "/v1/device/code", true, [s](const Body& b, const std::string&) {
-    return json{{"code", s->IssueDeviceCode(b.String("deviceId"), b.String("deviceSecret"))}};
+  Route(server, store, route::DEVICE_CODE, true, [s](const Body& b, const std::string&) {
+    return json{{field::CODE, s->IssueDeviceCode(b.String(field::DEVICE_ID), b.String(field::DEVICE_SECRET))}};
   });
-  Route(server, store, "/v1/login/code", true, [s](const Body& b, const std::string&) {
-    const SignInResult result = s->SignInWithCode(b.String("code"), b.Bool("createAccount", false));
+  Route(server, store, route::LOGIN_CODE, true, [s](const Body& b, const std::string&) {
+    const SignInResult result = s->SignInWithCode(b.String(field::CODE), b.Bool(field::CREATE_ACCOUNT, false));
     ServerLog::Info("sign-in with a code: " + result.playerId + (result.newlyCreated ? " (new)" : ""));
     return SignInAnswer(result);
   });
-  Route(server, store, "/v1/login/custom", true, [s](const Body& b, const std::string&) {
-    const SignInResult result = s->SignInWithCustomId(b.String("customId"), b.Bool("createAccount", false));
+  Route(server, store, route::LOGIN_CUSTOM, true, [s](const Body& b, const std::string&) {
+    const SignInResult result = s->SignInWithCustomId(b.String(field::CUSTOM_ID), b.Bool(field::CREATE_ACCOUNT, false));
     ServerLog::Info("sign-in with a custom id: " + result.playerId + (result.newlyCreated ? " (new)" : ""));
     return SignInAnswer(result);
   });
-  server.Post("/v1/logout", [s](const httplib::Request& request, httplib::Response& response) {
+  server.Post(route::LOGOUT, [s](const httplib::Request& request, httplib::Response& response) {
     // Forgetting a ticket needs only the ticket; an unknown one is already forgotten.
     try {
       const std::string ticket = BearerTicket(request);
@@ -184,32 +190,32 @@ void InstallRoutes(httplib::Server& server, Store& store) {
   });
 
   // Title and account.
-  Route(server, store, "/v1/title-data", false, [s](const Body& b, const std::string&) {
-    return json{{"data", s->TitleData(b.OptionalStrings("keys"))}};
+  Route(server, store, route::TITLE_DATA, false, [s](const Body& b, const std::string&) {
+    return json{{field::DATA, s->TitleData(b.OptionalStrings(field::KEYS))}};
   });
-  Route(server, store, "/v1/profile", false, [s](const Body&, const std::string& account) {
+  Route(server, store, route::PROFILE, false, [s](const Body&, const std::string& account) {
     const AccountInfo info = s->Profile(account);
-    return json{{"playerId", info.playerId}, {"displayName", info.displayName}};
+    return json{{field::PLAYER_ID, info.playerId}, {field::DISPLAY_NAME, info.displayName}};
   });
-  Route(server, store, "/v1/profile/display-name", false, [s](const Body& b, const std::string& account) {
+  Route(server, store, route::DISPLAY_NAME, false, [s](const Body& b, const std::string& account) {
     std::optional<PurchaseRequest> payment;
-    if (b.Find("purchase") != nullptr) payment = ReadPurchase(Body{b.Object("purchase")});
-    const std::string name = b.String("displayName");
+    if (b.Find(field::PURCHASE) != nullptr) payment = ReadPurchase(Body{b.Object(field::PURCHASE)});
+    const std::string name = b.String(field::DISPLAY_NAME);
     const auto balances = s->SetDisplayName(account, name, payment);
-    return json{{"displayName", name}, {"balances", balances}};
+    return json{{field::DISPLAY_NAME, name}, {field::BALANCES, balances}};
   });
-  Route(server, store, "/v1/accounts/lookup", false, [s](const Body& b, const std::string&) {
-    const AccountInfo info = s->FindByDisplayName(b.String("displayName"));
-    return json{{"playerId", info.playerId}, {"displayName", info.displayName}};
+  Route(server, store, route::ACCOUNT_LOOKUP, false, [s](const Body& b, const std::string&) {
+    const AccountInfo info = s->FindByDisplayName(b.String(field::DISPLAY_NAME));
+    return json{{field::PLAYER_ID, info.playerId}, {field::DISPLAY_NAME, info.displayName}};
   });
 
   // Player data.
-  Route(server, store, "/v1/user-data/get", false, [s](const Body& b, const std::string& account) {
-    return json{{"data", s->UserData(account, b.OptionalStrings("keys"))}};
+  Route(server, store, route::USER_DATA_GET, false, [s](const Body& b, const std::string& account) {
+    return json{{field::DATA, s->UserData(account, b.OptionalStrings(field::KEYS))}};
   });
-  Route(server, store, "/v1/user-data/update", false, [s](const Body& b, const std::string& account) {
+  Route(server, store, route::USER_DATA_UPDATE, false, [s](const Body& b, const std::string& account) {
     std::map<std::string, std::optional<std::string>> data;
-    for (const auto& [key, value] : b.Object("data").items()) {
+    for (const auto& [key, value] : b.Object(field::DATA).items()) {
       if (value.is_null()) {
         data[key] = std::nullopt;
       } else if (value.is_string()) {
@@ -223,59 +229,64 @@ void InstallRoutes(httplib::Server& server, Store& store) {
   });
 
   // Money and goods.
-  Route(server, store, "/v1/inventory", false, [s](const Body&, const std::string& account) {
+  Route(server, store, route::INVENTORY, false, [s](const Body&, const std::string& account) {
     const Inventory inventory = s->GetInventory(account);
     json items = json::array();
-    for (const std::string& id : inventory.items) items.push_back({{"itemId", id}});
-    return json{{"items", items}, {"balances", inventory.balances}};
+    for (const std::string& id : inventory.items) items.push_back({{field::ITEM_ID, id}});
+    return json{{field::ITEMS, items}, {field::BALANCES, inventory.balances}};
   });
-  Route(server, store, "/v1/store", false, [s](const Body& b, const std::string&) {
-    const std::string storeId = b.String("storeId");
+  Route(server, store, route::STORE, false, [s](const Body& b, const std::string&) {
+    const std::string storeId = b.String(field::STORE_ID);
     json items = json::array();
-    for (const StoreEntry& entry : s->StoreItems(storeId)) items.push_back({{"itemId", entry.itemId}, {"prices", entry.prices}});
-    return json{{"storeId", storeId}, {"items", items}};
+    for (const StoreEntry& entry : s->StoreItems(storeId))
+      items.push_back({{field::ITEM_ID, entry.itemId}, {field::PRICES, entry.prices}});
+    return json{{field::STORE_ID, storeId}, {field::ITEMS, items}};
   });
-  Route(server, store, "/v1/purchase", false, [s](const Body& b, const std::string& account) {
+  Route(server, store, route::PURCHASE, false, [s](const Body& b, const std::string& account) {
     const PurchaseResult result = s->Purchase(account, ReadPurchase(b));
-    return json{{"items", json::array({{{"itemId", result.itemId}}})},
-                {"currency", result.currency},
-                {"price", result.price},
-                {"balances", result.balances}};
+    return json{{field::ITEMS, json::array({{{field::ITEM_ID, result.itemId}}})},
+                {field::CURRENCY, result.currency},
+                {field::PRICE, result.price},
+                {field::BALANCES, result.balances}};
   });
-  Route(server, store, "/v1/currency/add", false, [s](const Body& b, const std::string& account) {
-    const std::string currency = b.String("currency");
-    return json{{"currency", currency}, {"balance", s->AddCurrency(account, currency, b.Integer("amount"))}};
+  Route(server, store, route::CURRENCY_ADD, false, [s](const Body& b, const std::string& account) {
+    const std::string currency = b.String(field::CURRENCY);
+    return json{{field::CURRENCY, currency},
+                {field::BALANCE, s->AddCurrency(account, currency, b.Integer(field::AMOUNT))}};
   });
-  Route(server, store, "/v1/currency/subtract", false, [s](const Body& b, const std::string& account) {
-    const std::string currency = b.String("currency");
-    return json{{"currency", currency}, {"balance", s->SubtractCurrency(account, currency, b.Integer("amount"))}};
+  Route(server, store, route::CURRENCY_SUBTRACT, false, [s](const Body& b, const std::string& account) {
+    const std::string currency = b.String(field::CURRENCY);
+    return json{{field::CURRENCY, currency},
+                {field::BALANCE, s->SubtractCurrency(account, currency, b.Integer(field::AMOUNT))}};
   });
-  Route(server, store, "/v1/scripts/receiveItem", false, [s](const Body& b, const std::string& account) {
-    const std::string itemId = Body{b.Object("args")}.String("id");
-    return json{{"result", {{"itemId", itemId}, {"granted", s->ReceiveItem(account, itemId)}}}};
-  });
+  Route(server, store, std::string(route::SCRIPTS) + script::RECEIVE_ITEM, false,
+        [s](const Body& b, const std::string& account) {
+          const std::string itemId = Body{b.Object(field::ARGS)}.String(field::ID);
+          return json{{field::RESULT, {{field::ITEM_ID, itemId}, {field::GRANTED, s->ReceiveItem(account, itemId)}}}};
+        });
 
   // Statistics and leaderboards.
-  Route(server, store, "/v1/statistics/update", false, [s](const Body& b, const std::string& account) {
-    const json* list = b.Find("statistics");
-    if (list == nullptr || !list->is_array()) throw ServiceError(ErrorKind::InvalidRequest, "\"statistics\" must be an array");
+  Route(server, store, route::STATISTICS_UPDATE, false, [s](const Body& b, const std::string& account) {
+    const json* list = b.Find(field::STATISTICS);
+    if (list == nullptr || !list->is_array())
+      throw ServiceError(ErrorKind::InvalidRequest, "\"statistics\" must be an array");
     std::vector<StatisticValue> updates;
     for (const json& entry : *list) {
       if (!entry.is_object()) throw ServiceError(ErrorKind::InvalidRequest, "a statistic is {name, value}");
       const Body item{entry};
-      updates.push_back({item.String("name"), item.Integer("value")});
+      updates.push_back({item.String(field::NAME), item.Integer(field::VALUE)});
     }
     return Stats(s->UpdateStatistics(account, updates));
   });
-  Route(server, store, "/v1/statistics/get", false, [s](const Body& b, const std::string& account) {
-    return Stats(s->Statistics(account, b.OptionalStrings("names")));
+  Route(server, store, route::STATISTICS_GET, false, [s](const Body& b, const std::string& account) {
+    return Stats(s->Statistics(account, b.OptionalStrings(field::NAMES)));
   });
-  Route(server, store, "/v1/leaderboard", false, [s](const Body& b, const std::string&) {
-    return Rows(s->Leaderboard(b.String("statistic"), b.Integer("start"), b.Integer("max")));
+  Route(server, store, route::LEADERBOARD, false, [s](const Body& b, const std::string&) {
+    return Rows(s->Leaderboard(b.String(field::STATISTIC), b.Integer(field::START), b.Integer(field::MAX)));
   });
-  Route(server, store, "/v1/leaderboard/around", false, [s](const Body& b, const std::string& account) {
-    const std::string player = b.OptionalString("playerId").value_or(account);
-    return Rows(s->LeaderboardAround(b.String("statistic"), player, b.Integer("max")));
+  Route(server, store, route::LEADERBOARD_AROUND, false, [s](const Body& b, const std::string& account) {
+    const std::string player = b.OptionalString(field::PLAYER_ID).value_or(account);
+    return Rows(s->LeaderboardAround(b.String(field::STATISTIC), player, b.Integer(field::MAX)));
   });
 }
 

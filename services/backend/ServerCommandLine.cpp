@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/cli/CommandLineParser.h"
+
 namespace services::backend {
 namespace {
 
@@ -35,91 +37,70 @@ bool ParseNumber(const std::string& text, long long min, long long max, long lon
 
 std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   ServerCommandLine line;
+  common::cli::CommandLineParser parser;
+  parser.Flag(
+      "-h,--help", [&] { line.command = Command::Help; }, true);
+  // A number from `min` to `max`, refused with `refusal`.
+  auto number = [&](const char* flag, long long min, long long max, std::string refusal, auto store) {
+    parser.Option(flag, [min, max, refusal = std::move(refusal), store](const std::string& value) {
+      long long parsed = 0;
+      if (!ParseNumber(value, min, max, parsed)) return refusal;
+      store(parsed);
+      return std::string();
+    });
+  };
+  auto text = [&](const char* flag, auto store) {
+    parser.Option(flag, [store](const std::string& value) {
+      store(value);
+      return std::string();
+    });
+  };
+  text("--address", [&](const std::string& value) { line.address = value; });
+  number("--port", 0, 65535, "--port takes a number from 0 to 65535",
+         [&](long long n) { line.port = static_cast<int>(n); });
+  number("--threads", 1, 256, "--threads takes a number from 1 to 256",
+         [&](long long n) { line.threads = static_cast<std::size_t>(n); });
+  number("--request-deadline", 1, 3600, "--request-deadline takes seconds from 1 to 3600",
+         [&](long long n) { line.limits.requestDeadline = std::chrono::seconds(n); });
+  number("--max-connections", 1, 100000, "--max-connections takes a number from 1 to 100000",
+         [&](long long n) { line.limits.maxConnections = static_cast<std::size_t>(n); });
+  number("--max-connections-per-address", 1, 100000, "--max-connections-per-address takes a number from 1 to 100000",
+         [&](long long n) { line.limits.maxConnectionsPerAddress = static_cast<std::size_t>(n); });
+  text("--trusted-proxy", [&](const std::string& value) { line.limits.trustedProxies.push_back(value); });
+  text("--database", [&](const std::string& value) { line.database = value; });
+  text("--postgres", [&](const std::string& value) { line.postgres = value; });
+  text("--config", [&](const std::string& value) { line.config = value; });
+  text("--deployment", [&](const std::string& value) { line.deployment = value; });
+  text("--custom-id", [&](const std::string& value) { line.customId = value; });
+  text("--name", [&](const std::string& value) { line.name = value; });
+
+  const common::cli::CommandLineParser::Outcome outcome = parser.Parse(args);
+  if (line.command == Command::Help) return line;
+  if (!outcome.error.empty()) {
+    error = outcome.error;
+    return std::nullopt;
+  }
+  // The command and its positional arguments.
   bool commandSeen = false;
   std::size_t minArgs = 0, maxArgs = 0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (arg == "--help" || arg == "-h") {
-      line.command = Command::Help;
-      return line;
-    } else if (arg == "--address") {
-      if (!value(line.address)) return std::nullopt;
-    } else if (arg == "--port") {
-      long long port = 0;
-      if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, 0, 65535, port)) {
-        error = "--port takes a number from 0 to 65535";
-        return std::nullopt;
-      }
-      line.port = static_cast<int>(port);
-    } else if (arg == "--threads") {
-      long long threads = 0;
-      if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, 1, 256, threads)) {
-        error = "--threads takes a number from 1 to 256";
-        return std::nullopt;
-      }
-      line.threads = static_cast<std::size_t>(threads);
-    } else if (arg == "--request-deadline") {
-      long long seconds = 0;
-      if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, 1, 3600, seconds)) {
-        error = "--request-deadline takes seconds from 1 to 3600";
-        return std::nullopt;
-      }
-      line.limits.requestDeadline = std::chrono::seconds(seconds);
-    } else if (arg == "--max-connections" || arg == "--max-connections-per-address") {
-      long long count = 0;
-      if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, 1, 100000, count)) {
-        error = arg + " takes a number from 1 to 100000";
-        return std::nullopt;
-      }
-      (arg == "--max-connections" ? line.limits.maxConnections : line.limits.maxConnectionsPerAddress) =
-          static_cast<std::size_t>(count);
-    } else if (arg == "--trusted-proxy") {
-      if (!value(text)) return std::nullopt;
-      line.limits.trustedProxies.push_back(text);
-    } else if (arg == "--database") {
-      if (!value(text)) return std::nullopt;
-      line.database = text;
-    } else if (arg == "--postgres") {
-      if (!value(line.postgres)) return std::nullopt;
-    } else if (arg == "--config") {
-      if (!value(text)) return std::nullopt;
-      line.config = text;
-    } else if (arg == "--deployment") {
-      if (!value(text)) return std::nullopt;
-      line.deployment = text;
-    } else if (arg == "--custom-id") {
-      if (!value(line.customId)) return std::nullopt;
-    } else if (arg == "--name") {
-      if (!value(line.name)) return std::nullopt;
-    } else if (arg.rfind("--", 0) == 0) {
+  for (const std::string& arg : outcome.extras) {
+    if (arg.rfind("--", 0) == 0) {
       error = "unknown option " + arg;
       return std::nullopt;
-    } else if (!commandSeen) {
-      auto it = Commands().find(arg);
-      if (it == Commands().end()) {
-        error = "unknown command " + arg;
-        return std::nullopt;
-      }
-      commandSeen = true;
-      line.command = it->second.command;
-      minArgs = it->second.minArgs;
-      maxArgs = it->second.maxArgs;
-    } else {
-      line.arguments.push_back(arg);
     }
+    if (commandSeen) {
+      line.arguments.push_back(arg);
+      continue;
+    }
+    auto it = Commands().find(arg);
+    if (it == Commands().end()) {
+      error = "unknown command " + arg;
+      return std::nullopt;
+    }
+    commandSeen = true;
+    line.command = it->second.command;
+    minArgs = it->second.minArgs;
+    maxArgs = it->second.maxArgs;
   }
   if (line.arguments.size() < minArgs || line.arguments.size() > maxArgs) {
     error = "wrong number of arguments";

@@ -1,47 +1,46 @@
 #include "services/backend/ServerLog.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include "common/log/Logger.h"
 
 namespace services::backend {
 namespace {
 
-std::mutex& Mutex() {
+using Format = common::log::LineFormat;
+
+common::log::Logger& Logger() {
+  static common::log::Logger logger("backend", Format{Format::Stamp::UtcSeconds, Format::Word::Upper});
+  return logger;
+}
+
+// The id of the test sink that stands in for stderr.
+std::mutex& SinkMutex() {
   static std::mutex mutex;
   return mutex;
 }
-
-std::function<void(bool, std::string_view)>& Sink() {
-  static std::function<void(bool, std::string_view)> sink;
-  return sink;
-}
-
-void Write(bool error, std::string_view text) {
-  std::lock_guard lock(Mutex());
-  if (Sink()) {
-    Sink()(error, text);
-    return;
-  }
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  std::fprintf(stderr, "%s %s %.*s\n", stamp, error ? "ERROR" : "INFO", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
+std::optional<int>& SinkId() {
+  static std::optional<int> id;
+  return id;
 }
 
 }  // namespace
 
-void ServerLog::Info(std::string_view text) { Write(false, text); }
-void ServerLog::Error(std::string_view text) { Write(true, text); }
+void ServerLog::Info(std::string_view text) { Logger().Write(common::log::Level::Info, text); }
+void ServerLog::Error(std::string_view text) { Logger().Write(common::log::Level::Error, text); }
 
 void ServerLog::SetSink(std::function<void(bool, std::string_view)> sink) {
-  std::lock_guard lock(Mutex());
-  Sink() = std::move(sink);
+  std::lock_guard lock(SinkMutex());
+  if (SinkId()) Logger().RemoveSink(*SinkId());
+  SinkId().reset();
+  Logger().SetStderrEnabled(!sink);
+  if (sink) {
+    SinkId() = Logger().AddSink([sink = std::move(sink)](common::log::Level level, const std::string& text) {
+      sink(level == common::log::Level::Error, text);
+    });
+  }
 }
 
 }  // namespace services::backend

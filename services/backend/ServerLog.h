@@ -5,7 +5,8 @@
 
 namespace services::backend {
 
-// The server's log: one line per call on stderr, with a UTC time stamp, safe from any thread.
+// The server's log (a common::log::Logger): one line per call on stderr,
+// "2027-01-04T21:36:13Z INFO text" (or ERROR), safe from any thread.
 // Never give it secrets (tickets, codes, device secrets, passwords).
 class ServerLog {
  public:

@@ -1,37 +1,17 @@
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+
+#include "common/backend_api/ErrorKinds.h"
 
 namespace services::backend {
 
-// What went wrong with a request, as the client sees it. Each kind has a fixed wire name
-// (the "kind" of an error answer) and an HTTP status.
-enum class ErrorKind {
-  ItemNotFound,
-  WrongCurrency,
-  WrongPrice,
-  InsufficientFunds,
-  AccountNotFound,
-  NotAllowed,
-  NameConflict,
-  LimitExceeded,
-  Duplicate,
-  InvalidRequest,
-  NotSignedIn,
-  NotFound,            // no such route
-  TooLarge,            // the body exceeds the limit
-  Timeout,             // the request did not arrive within its deadline
-  TooManyConnections,  // the client's address has its limit of connections open
-  Busy,                // the server has its limit of connections open
-  Internal,
-};
-
-std::string_view WireName(ErrorKind kind);
-std::optional<ErrorKind> ErrorKindFromWireName(std::string_view name);
-int HttpStatus(ErrorKind kind);
+// What went wrong with a request, with its wire name and HTTP status (common/backend_api).
+using common::backend_api::ErrorKind;
+using common::backend_api::ErrorKindFromWireName;
+using common::backend_api::HttpStatus;
+using common::backend_api::WireName;
 
 // Thrown by the service and the store to refuse a request; the HTTP layer turns it into an
 // error answer. Any other exception becomes an Internal error.

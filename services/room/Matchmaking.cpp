@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/room_keys/RoomKeys.h"
 #include "services/room/LobbyFilter.h"
 #include "services/room/RoomServer.h"
 
@@ -20,7 +21,7 @@ bool HasControlCharacters(std::string_view text) {
 
 // Checks the reserved keys of a property set: both hold strings (or null, which removes them).
 bool ReservedKeysValid(const protocol::ValueMap& properties, std::string& why) {
-  for (std::string_view key : {protocol::reserved_keys::PASSWORD, protocol::reserved_keys::BANNED}) {
+  for (std::string_view key : common::room_keys::RESERVED) {
     auto it = properties.find(key);
     if (it != properties.end() && !it->second.IsNull() && it->second.GetString() == nullptr) {
       why = "the room property '" + std::string(key) + "' must be a string";
@@ -69,7 +70,7 @@ void RoomServer::Handle(Peer& peer, const protocol::CreateRoom& message, Clock) 
   room->cleanupCacheOnLeave = options.cleanupCacheOnLeave;
   for (const auto& [key, value] : options.properties) {
     if (value.IsNull()) continue;
-    if (key == protocol::reserved_keys::PASSWORD) {
+    if (key == common::room_keys::PASSWORD) {
       room->password = *value.GetString();
     } else {
       room->properties.emplace(key, value);

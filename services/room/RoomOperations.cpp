@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/room_keys/RoomKeys.h"
 #include "services/room/RoomServer.h"
 
 namespace roomserver {
@@ -50,11 +51,10 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
   std::string password = room.password;
   bool listedChanged = false;
   for (const auto& [key, value] : message.properties) {
-    if (message.actor == 0 && (key == protocol::reserved_keys::PASSWORD || key == protocol::reserved_keys::BANNED) &&
-        !value.IsNull() && value.GetString() == nullptr) {
+    if (message.actor == 0 && common::room_keys::IsReserved(key) && !value.IsNull() && value.GetString() == nullptr) {
       return Refuse(peer, op, ErrorCode::InvalidArgument, "the room property '" + key + "' must be a string");
     }
-    if (message.actor == 0 && key == protocol::reserved_keys::PASSWORD) {
+    if (message.actor == 0 && key == common::room_keys::PASSWORD) {
       // Kept by the server alone; nobody is told its value.
       password = value.IsNull() ? std::string() : *value.GetString();
       listedChanged = true;

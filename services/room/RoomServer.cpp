@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/text/Utf8.h"
+
 namespace roomserver {
 
 using protocol::Channel;
@@ -249,7 +251,7 @@ void RoomServer::Refuse(Peer& peer, Operation operation, ErrorCode code, std::st
   ServerLog::Info(peer.Describe() + ": " + std::string(protocol::OperationName(operation)) + " refused (" +
                   std::string(protocol::ErrorCodeName(code)) + "): " + message);
   if (message.size() > protocol::limits::MESSAGE_TEXT_BYTES) message.resize(protocol::limits::MESSAGE_TEXT_BYTES);
-  while (!message.empty() && !protocol::IsValidUtf8(message)) message.pop_back();
+  while (!message.empty() && !common::text::IsValidUtf8(message)) message.pop_back();
   SendTo(peer, protocol::ErrorReply{operation, code, std::move(message), subject});
 }
 

@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/log/Logger.h"
+
 namespace roomserver {
 
-enum class LogLevel { Info, Warning, Error };
+// The room server writes Info, Warning and Error lines.
+using LogLevel = common::log::Level;
 
-// The room server's log: one line per record on stderr, "<UTC time> <level> <text>", and to
-// every sink (tests read the lines there). Safe from any thread.
+// The room server's log (a common::log::Logger): one line per record on stderr,
+// "2027-01-04T21:36:13.042Z info text" (warning, error), and to every sink (tests read the
+// lines there). Safe from any thread.
 class ServerLog {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;

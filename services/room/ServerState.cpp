@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/room_keys/RoomKeys.h"
 #include "protocol/Codes.h"
 
 namespace roomserver {
@@ -49,7 +50,7 @@ bool Room::IsFull(std::uint8_t serverCapacity) const {
 }
 
 bool Room::IsBanned(const std::string& nickname) const {
-  auto it = properties.find(protocol::reserved_keys::BANNED);
+  auto it = properties.find(common::room_keys::BANNED);
   if (it == properties.end()) return false;
   const std::string* list = it->second.GetString();
   if (list == nullptr) return false;

@@ -154,15 +154,5 @@ TEST(ValueCodecTest, MalformedBytesAreRefusedWithAReason) {
   EXPECT_TRUE(reader.Failed());
 }
 
-TEST(ValueCodecTest, Utf8Validation) {
-  EXPECT_TRUE(IsValidUtf8(""));
-  EXPECT_TRUE(IsValidUtf8("plain ascii"));
-  EXPECT_TRUE(IsValidUtf8("방 장 \xF0\x9F\x98\x80"));
-  EXPECT_FALSE(IsValidUtf8("\x80"));
-  EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));      // overlong
-  EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
-  EXPECT_FALSE(IsValidUtf8("\xE2\x82"));          // cut off
-}
-
 }  // namespace
 }  // namespace protocol

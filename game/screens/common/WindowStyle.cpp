@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/UIHelper.h"
 
 namespace game::screens {
 
@@ -33,23 +34,24 @@ engine::GameObject& PanelOf(engine::GameObject& window) {
   return window.transform().Find("Background")->gameObject();
 }
 
-engine::Text* CreateTitle(engine::GameObject& panel, std::string text) {
-  engine::Text* title = engine::ui::CreateText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 160.0f}},
-                                               std::move(text), WindowStyle::TITLE_SIZE, WindowStyle::GOLD_TEXT);
+engine::Text* CreateTitle(engine::GameObject& panel, std::string key) {
+  engine::Text* title = engine::ui::CreateText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 160.0f}}, "",
+                                               WindowStyle::TITLE_SIZE, WindowStyle::GOLD_TEXT);
   title->bold = true;
   title->raycastTarget = false;
+  if (!key.empty()) UIHelper::Localize(*title, std::move(key));
   return title;
 }
 
 engine::Button* CreateCloseButton(engine::GameObject& panel, std::function<void()> click) {
-  return CreateActionButton(panel, "Close", {{1.0f, 1.0f}, {-100.0f, -100.0f}, {130.0f, 130.0f}}, "X",
+  return CreateActionButton(panel, "Close", {{1.0f, 1.0f}, {-100.0f, -100.0f}, {130.0f, 130.0f}}, "close_mark",
                             std::move(click), WindowStyle::CANCEL);
 }
 
 engine::Button* CreateActionButton(engine::GameObject& parent, std::string name, const engine::ui::Place& place,
-                                   std::string label, std::function<void()> click, Color background) {
-  engine::Button* button = engine::ui::CreateButton(parent, std::move(name), place, std::move(label), background);
-  if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->fontSize = WindowStyle::BODY_SIZE;
+                                   std::string labelKey, std::function<void()> click, Color background) {
+  engine::Button* button = engine::ui::CreateButton(parent, std::move(name), place, labelKey, background);
+  UIHelper::LocalizeLabel(*button, std::move(labelKey)).fontSize = WindowStyle::BODY_SIZE;
   button->onClick.AddListener(std::move(click));
   return button;
 }

@@ -37,13 +37,14 @@ struct WindowStyle {
 engine::GameObject* CreateWindow(engine::GameObject& canvas, std::string name, engine::Vec2 panelSize);
 engine::GameObject& PanelOf(engine::GameObject& window);
 
-// The title line at the top of a panel.
-engine::Text* CreateTitle(engine::GameObject& panel, std::string text);
+// The title line at the top of a panel, showing the text of localization `key` (left empty,
+// for the caller to fill, when `key` is empty).
+engine::Text* CreateTitle(engine::GameObject& panel, std::string key);
 // The round "X" in the panel's top right corner.
 engine::Button* CreateCloseButton(engine::GameObject& panel, std::function<void()> click);
-// A labelled button that runs `click`.
+// A button labelled with the text of localization `labelKey` that runs `click`.
 engine::Button* CreateActionButton(engine::GameObject& parent, std::string name, const engine::ui::Place& place,
-                                   std::string label, std::function<void()> click,
+                                   std::string labelKey, std::function<void()> click,
                                    engine::Color background = WindowStyle::BUTTON);
 
 }  // namespace game::screens

@@ -27,7 +27,7 @@ const engine::Color InventoryWindow::SELECTED_COLOR{0.7f, 0.65f, 0.55f, 0.85f};
 
 namespace {
 
-constexpr std::string_view SIGN_IN_REQUIRED = "로그인이 필요합니다.";
+constexpr std::string_view SIGN_IN_REQUIRED = "inventory_sign_in_required";  // localization key
 
 template <class T>
 T* ChildComponent(engine::GameObject* parent, std::string_view path) {
@@ -55,7 +55,7 @@ void InventoryWindow::Show() {
   if (managers == nullptr) return;
   if (managers->Setting) managers->Setting->PlaySound("Click");
   if (!managers->Backend || !managers->Backend->IsLogin()) {
-    platform::Toast::Show(SIGN_IN_REQUIRED);
+    platform::Toast::Show(platform::Localization::Get(SIGN_IN_REQUIRED));
     return;
   }
   UpdateHolders();

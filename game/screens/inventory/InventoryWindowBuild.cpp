@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/inventory/InventoryWindow.h"
 #include "game/screens/shop/ItemTile.h"
@@ -42,16 +43,17 @@ engine::GameObject* BuildItemTile(engine::Engine& engine) {
 
 // A holder: a button (the category's tab) with the category "Kind", the chosen item's
 // picture "Image" and its "Name".
-engine::GameObject* Holder(engine::GameObject& panel, std::string name, float left, float width, std::string kind,
+engine::GameObject* Holder(engine::GameObject& panel, std::string name, float left, float width, std::string kindKey,
                            float pictureSize, std::function<void()> click) {
   engine::Button* button = engine::ui::CreateButton(
       panel, std::move(name), {{0.5f, 1.0f}, {left + width / 2.0f, HOLDERS_TOP - HOLDER_HEIGHT / 2.0f}, {width, HOLDER_HEIGHT}},
       "", InventoryWindow::DEFAULT_COLOR);
   button->onClick.AddListener(std::move(click));
   engine::GameObject& holder = button->gameObject();
-  engine::ui::CreateText(holder, "Kind", {{0.5f, 1.0f}, {0.0f, -45.0f}, {width - 20.0f, 70.0f}}, std::move(kind),
-                         WindowStyle::SMALL_SIZE, WindowStyle::GOLD_TEXT)
-      ->bold = true;
+  UIHelper::Localize(*engine::ui::CreateText(holder, "Kind", {{0.5f, 1.0f}, {0.0f, -45.0f}, {width - 20.0f, 70.0f}}, "",
+                                             WindowStyle::SMALL_SIZE, WindowStyle::GOLD_TEXT),
+                     std::move(kindKey))
+      .bold = true;
   engine::Image* picture = engine::ui::CreateImage(
       holder, "Image", {{0.5f, 1.0f}, {0.0f, -100.0f - pictureSize / 2.0f}, {pictureSize, pictureSize}}, Color::White());
   picture->preserveAspect = true;
@@ -70,18 +72,18 @@ InventoryWindow* InventoryWindow::Build(engine::GameObject& canvas) {
   auto* window = root->AddComponent<InventoryWindow>();
   window->BasicGameItem = std::string(ITEM_TILE);
   engine::GameObject& panel = screens::PanelOf(*root);
-  screens::CreateTitle(panel, "인벤토리");
+  screens::CreateTitle(panel, "inventory");
   screens::CreateCloseButton(panel, [window] { window->Hide(); });
 
   float left = -(SKIN_HOLDER_WIDTH + 3.0f * (HOLDER_WIDTH + HOLDER_GAP)) / 2.0f;
   window->CharacterHolder =
-      Holder(panel, "CharacterHolder", left, SKIN_HOLDER_WIDTH, "스킨", 230.0f, [window] { window->CharacterClicked(); });
+      Holder(panel, "CharacterHolder", left, SKIN_HOLDER_WIDTH, "skin", 230.0f, [window] { window->CharacterClicked(); });
   left += SKIN_HOLDER_WIDTH + HOLDER_GAP;
-  window->WeaponHolder = Holder(panel, "WeaponHolder", left, HOLDER_WIDTH, "무기", 200.0f, [window] { window->WeaponClicked(); });
+  window->WeaponHolder = Holder(panel, "WeaponHolder", left, HOLDER_WIDTH, "weapon", 200.0f, [window] { window->WeaponClicked(); });
   left += HOLDER_WIDTH + HOLDER_GAP;
-  window->TrapHolder = Holder(panel, "TrapHolder", left, HOLDER_WIDTH, "함정", 200.0f, [window] { window->TrapClicked(); });
+  window->TrapHolder = Holder(panel, "TrapHolder", left, HOLDER_WIDTH, "trap", 200.0f, [window] { window->TrapClicked(); });
   left += HOLDER_WIDTH + HOLDER_GAP;
-  window->ChakraHolder = Holder(panel, "ChakraHolder", left, HOLDER_WIDTH, "차크라", 200.0f, [window] { window->ChakraClicked(); });
+  window->ChakraHolder = Holder(panel, "ChakraHolder", left, HOLDER_WIDTH, "chakra", 200.0f, [window] { window->ChakraClicked(); });
 
   // The charm has no picture of its own to show.
   window->ChakraHolder->transform().Find("Image")->gameObject().GetComponent<engine::Image>()->color = Color::Clear();

@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 
 namespace game {
@@ -14,29 +15,28 @@ namespace {
 
 using screens::WindowStyle;
 
+// The credits' sections: localization keys of each heading and of the lines below it.
 struct CreditEntry {
   const char* heading;
   const char* lines;
 };
 
 constexpr std::array<CreditEntry, 7> CREDITS{{
-    {"만든 사람들", "도르미 개발팀"},
-    {"프로그래밍", "도르미 개발팀\n엔진, 게임, 백엔드 서버, 멀티플레이 서버"},
-    {"그래픽", "도르미 개발팀"},
-    {"사운드", "도르미 개발팀"},
-    {"맵 디자인", "도르미 개발팀\n스토리 스테이지, 튜토리얼, 멀티플레이 맵"},
-    {"글꼴", "나눔고딕 (NanumGothic)\n© 2010 NAVER Corporation\nSIL Open Font License 1.1"},
-    {"사용한 오픈 소스",
-     "SDL2, SDL2_ttf, SDL2_image, SDL2_mixer\n(zlib 라이선스)\nBox2D (MIT 라이선스)\n"
-     "nlohmann/json (MIT 라이선스)\ncpp-httplib (MIT 라이선스)\nENet (MIT 라이선스)\n"
-     "SQLite (퍼블릭 도메인)\nlibsodium (ISC 라이선스)\nPostgreSQL libpq (PostgreSQL 라이선스)"},
+    {"credit_team", "credit_team_lines"},
+    {"credit_programming", "credit_programming_lines"},
+    {"credit_graphics", "credit_graphics_lines"},
+    {"credit_sound", "credit_sound_lines"},
+    {"credit_map_design", "credit_map_design_lines"},
+    {"credit_font", "credit_font_lines"},
+    {"credit_open_source", "credit_open_source_lines"},
 }};
 
 // A text row of the scroll list, as tall as its lines.
-void AddRow(engine::GameObject& content, const char* name, const char* text, int fontSize, engine::Color color,
+void AddRow(engine::GameObject& content, const char* name, const char* key, int fontSize, engine::Color color,
             bool bold) {
-  engine::Text* row = engine::ui::CreateText(content, name, {{0.5f, 1.0f}, {}, {1040.0f, 100.0f}}, text, fontSize,
-                                             color, engine::TextAnchor::UpperCenter);
+  engine::Text* row = engine::ui::CreateText(content, name, {{0.5f, 1.0f}, {}, {1040.0f, 100.0f}}, "", fontSize, color,
+                                             engine::TextAnchor::UpperCenter);
+  UIHelper::Localize(*row, key);
   row->bold = bold;
   row->lineSpacing = 1.25f;
   row->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit = 1;
@@ -47,7 +47,7 @@ void AddRow(engine::GameObject& content, const char* name, const char* text, int
 engine::GameObject* BuildCreditWindow(engine::GameObject& canvas) {
   engine::GameObject* window = screens::CreateWindow(canvas, "CreditWindow", {1240.0f, 2100.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
-  screens::CreateTitle(panel, "크레딧");
+  screens::CreateTitle(panel, "credits");
   screens::CreateCloseButton(panel, [window] { window->SetActive(false); });
 
   engine::ScrollRect* scroll =

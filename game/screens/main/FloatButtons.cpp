@@ -12,6 +12,7 @@
 #include "game/screens/main/MainMessages.h"
 #include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -26,11 +27,11 @@ void FloatButtons::ShowOrHide() {
   screens::PlayClick();
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
-    platform::Toast::Show(msg::PLEASE_SIGN_IN);
+    platform::Toast::Show(platform::Localization::Get(msg::PLEASE_SIGN_IN));
   } else if (backend->Stage() < REQUIRED_STAGE) {
-    platform::Toast::Show(msg::NEEDS_STAGE_THREE);
+    platform::Toast::Show(platform::Localization::Get(msg::NEEDS_STAGE_THREE));
   } else if (backend->Silver() < 0) {
-    platform::Toast::Show(msg::NEEDS_SILVER);
+    platform::Toast::Show(platform::Localization::Get(msg::NEEDS_SILVER));
   } else if (isShown) {
     Hide();
   } else {
@@ -44,7 +45,7 @@ void FloatButtons::OnNormalClicked() {
   if (backend == nullptr) return;
   backend->CheckDeviceId([](bool sameDevice) {
     // The lobby is not in this build; the player hears so instead of entering it.
-    if (sameDevice) platform::Toast::Show(msg::ONLINE_NOT_READY);
+    if (sameDevice) platform::Toast::Show(platform::Localization::Get(msg::ONLINE_NOT_READY));
   });
 }
 
@@ -54,11 +55,11 @@ void FloatButtons::OnRankClicked() {
   if (backend == nullptr) return;
   if (backend->Rank() != 0) {
     // Ranked matchmaking is not in this build.
-    platform::Toast::Show(msg::ONLINE_NOT_READY);
+    platform::Toast::Show(platform::Localization::Get(msg::ONLINE_NOT_READY));
     return;
   }
-  platform::Toast::Show(msg::RANK_LOADING);
-  backend->GetStatistics({}, [] { platform::Toast::Show(msg::RANK_LOAD_FAILED); });
+  platform::Toast::Show(platform::Localization::Get(msg::RANK_LOADING));
+  backend->GetStatistics({}, [] { platform::Toast::Show(platform::Localization::Get(msg::RANK_LOAD_FAILED)); });
 }
 
 void FloatButtons::Show() {

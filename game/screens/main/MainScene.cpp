@@ -18,6 +18,7 @@
 #include "game/screens/main/UpdateWindow.h"
 #include "game/screens/common/ScreenServices.h"
 #include "game/single_player/StorySelection.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -90,7 +91,7 @@ void MainScene::CreateUser() {
   if (field == nullptr || backend == nullptr) return;
   const std::string name = field->text;
   if (const auto refusal = NicknameRule::Check(name)) {
-    platform::Toast::Show(*refusal);
+    platform::Toast::Show(platform::Localization::Get(*refusal));
     return;
   }
   engine::Ref<MainScene> self(this);
@@ -98,7 +99,7 @@ void MainScene::CreateUser() {
     MainScene* scene = self.Get();
     if (scene == nullptr) return;  // the screen was left before the answer came
     if (engine::GameObject* window = scene->NewUserWindow.Get()) window->SetActive(false);
-    platform::Toast::Show(msg::TUTORIAL_STARTS);
+    platform::Toast::Show(platform::Localization::Get(msg::TUTORIAL_STARTS));
     Managers::LoadScene(SceneNames::TUTORIAL);
   });
 }

@@ -17,6 +17,7 @@
 #include "game/core/CoreContent.h"
 #include "game/core/LoadingCircle.h"
 #include "game/core/ResourcePaths.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/inventory/InventoryWindow.h"
 #include "game/screens/inventory/SkinIndicator.h"
@@ -30,6 +31,7 @@
 #include "game/screens/shop/ShopWindow.h"
 #include "game/screens/story_window/MapIcon.h"
 #include "game/screens/story_window/StoryWindow.h"
+#include "platform/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -98,13 +100,13 @@ void BuildTopBar(engine::GameObject& ui) {
       engine::ui::CreateImage(bar, "LevelBadge", {{0.0f, 0.5f}, {150.0f, 0.0f}, {190.0f, 190.0f}}, BADGE,
                               "ui/button.png")
           ->gameObject();
-  Label(badge, "Caption", {{0.5f, 0.5f}, {0.0f, 45.0f}, {160.0f, 50.0f}}, "Lv", 40);
+  UIHelper::Localize(*Label(badge, "Caption", {{0.5f, 0.5f}, {0.0f, 45.0f}, {160.0f, 50.0f}}, "", 40), "level_caption");
   engine::Text* level = Label(badge, "Level", {{0.5f, 0.5f}, {0.0f, -15.0f}, {170.0f, 90.0f}}, "1", 72);
   level->bold = true;
   top->Level = level;
 
   engine::Button* name = engine::ui::CreateButton(bar, "NameButton", {{0.0f, 0.5f}, {545.0f, 45.0f}, {530.0f, 100.0f}},
-                                                  TopBar::SIGN_IN, Color::FromBytes(50, 62, 96));
+                                                  platform::Localization::Get(TopBar::SIGN_IN), Color::FromBytes(50, 62, 96));
   name->onClick.AddListener([top] { top->TryLogin(); });
   engine::Text* nameText = CaptionOf(*name);
   nameText->fontSize = TopBar::NAME_SIZE;
@@ -131,7 +133,7 @@ void BuildTopBar(engine::GameObject& ui) {
 
 void BuildSeasonHeader(engine::GameObject& ui, MainScene& scene) {
   MainScene* s = &scene;
-  screens::CreateActionButton(ui, "PrevSeason", {{0.5f, 1.0f}, {-450.0f, -400.0f}, {150.0f, 150.0f}}, "◀",
+  screens::CreateActionButton(ui, "PrevSeason", {{0.5f, 1.0f}, {-450.0f, -400.0f}, {150.0f, 150.0f}}, "previous_season_mark",
                               [s] { s->PrevSeason(); });
   engine::Text* title = Label(ui, "SeasonText", {{0.5f, 1.0f}, {0.0f, -400.0f}, {600.0f, 150.0f}}, "", 88,
                               engine::TextAnchor::MiddleCenter, WindowStyle::GOLD_TEXT);
@@ -139,7 +141,7 @@ void BuildSeasonHeader(engine::GameObject& ui, MainScene& scene) {
   auto* seasonText = title->gameObject().AddComponent<engine::LocalizedText>();
   seasonText->key = MainScene::SeasonKey(MainScene::Season());
   scene.SeasonText = seasonText;
-  screens::CreateActionButton(ui, "NextSeason", {{0.5f, 1.0f}, {450.0f, -400.0f}, {150.0f, 150.0f}}, "▶",
+  screens::CreateActionButton(ui, "NextSeason", {{0.5f, 1.0f}, {450.0f, -400.0f}, {150.0f, 150.0f}}, "next_season_mark",
                               [s] { s->NextSeason(); });
 }
 
@@ -149,7 +151,7 @@ void BuildFloatButtons(engine::GameObject& ui) {
       engine::ui::CreateElement(ui, "FloatButtons", {{0.5f, 0.0f}, {0.0f, 730.0f}, {1000.0f, 400.0f}});
   auto* buttons = root->AddComponent<FloatButtons>();
   engine::Button* online = screens::CreateActionButton(
-      *root, "OnlineButton", {{0.5f, 0.0f}, {0.0f, 100.0f}, {900.0f, 190.0f}}, "온라인 대전",
+      *root, "OnlineButton", {{0.5f, 0.0f}, {0.0f, 100.0f}, {900.0f, 190.0f}}, "online_match",
       [buttons] { buttons->ShowOrHide(); }, ONLINE);
   if (auto* text = CaptionOf(*online)) {
     text->fontSize = 76;
@@ -157,38 +159,40 @@ void BuildFloatButtons(engine::GameObject& ui) {
   }
   engine::GameObject* pair =
       engine::ui::CreateElement(*root, "Pair", {{0.5f, 1.0f}, {0.0f, -85.0f}, {1000.0f, 170.0f}});
-  screens::CreateActionButton(*pair, "NormalButton", {{0.5f, 0.5f}, {-240.0f, 0.0f}, {450.0f, 170.0f}}, "일반전",
+  screens::CreateActionButton(*pair, "NormalButton", {{0.5f, 0.5f}, {-240.0f, 0.0f}, {450.0f, 170.0f}}, "normal_match",
                               [buttons] { buttons->OnNormalClicked(); });
   screens::CreateActionButton(
-      *pair, "RankButton", {{0.5f, 0.5f}, {240.0f, 0.0f}, {450.0f, 170.0f}}, "랭크전",
+      *pair, "RankButton", {{0.5f, 0.5f}, {240.0f, 0.0f}, {450.0f, 170.0f}}, "rank_match",
       [buttons] { buttons->OnRankClicked(); }, WindowStyle::CONFIRM);
   buttons->pair = pair;
   pair->SetActive(false);
 }
 
 // One of the round buttons along the bottom that open the windows.
-engine::Button* RoundButton(engine::GameObject& row, std::string name, int index, const char* label) {
+engine::Button* RoundButton(engine::GameObject& row, std::string name, int index, const char* labelKey) {
   const float x = (static_cast<float>(index) - 1.5f) * 340.0f;
   engine::Button* button =
       engine::ui::CreateButton(row, std::move(name), {{0.5f, 0.5f}, {x, 0.0f}, {ROUND_BUTTON_SIZE, ROUND_BUTTON_SIZE}},
-                               label, WindowStyle::BUTTON, "ui/button.png");
-  if (auto* text = CaptionOf(*button)) {
-    text->fontSize = 68;
-    text->bold = true;
-  }
+                               labelKey, WindowStyle::BUTTON, "ui/button.png");
+  engine::Text& text = UIHelper::LocalizeLabel(*button, labelKey);
+  text.fontSize = 68;
+  text.bold = true;
   return button;
 }
 
-// A window with a title, a line of explanation and the input field `field` ("Background"/field).
-engine::GameObject* FieldWindow(engine::GameObject& ui, std::string name, const char* title, const char* hint,
-                                const char* field, const char* placeholder) {
+// A window with a title, a line of explanation and the input field `field` ("Background"/field),
+// their texts those of localization keys.
+engine::GameObject* FieldWindow(engine::GameObject& ui, std::string name, const char* titleKey, const char* hintKey,
+                                const char* field, const char* placeholderKey) {
   engine::GameObject* window = screens::CreateWindow(ui, std::move(name), {1200.0f, 900.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
-  screens::CreateTitle(panel, title);
-  Label(panel, "Hint", {{0.5f, 1.0f}, {0.0f, -280.0f}, {1040.0f, 100.0f}}, hint, WindowStyle::SMALL_SIZE,
-        engine::TextAnchor::MiddleCenter, WindowStyle::MUTED_TEXT);
+  screens::CreateTitle(panel, titleKey);
+  UIHelper::Localize(*Label(panel, "Hint", {{0.5f, 1.0f}, {0.0f, -280.0f}, {1040.0f, 100.0f}}, "", WindowStyle::SMALL_SIZE,
+                            engine::TextAnchor::MiddleCenter, WindowStyle::MUTED_TEXT),
+                     hintKey);
   engine::InputField* input =
-      engine::ui::CreateInputField(panel, field, {{0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 140.0f}}, placeholder);
+      engine::ui::CreateInputField(panel, field, {{0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 140.0f}}, "");
+  UIHelper::LocalizePlaceholder(*input, placeholderKey);
   input->characterLimit = 40;
   return window;
 }
@@ -196,17 +200,17 @@ engine::GameObject* FieldWindow(engine::GameObject& ui, std::string name, const 
 void BuildSignInWindows(engine::GameObject& ui, MainScene& scene) {
   MainScene* s = &scene;
   engine::GameObject* newUser =
-      FieldWindow(ui, "NewUserWindow", "닉네임 정하기", "한글, 영문, 숫자로 3~15글자", "InputField", "닉네임");
+      FieldWindow(ui, "NewUserWindow", "new_user_title", "new_user_hint", "InputField", "nickname");
   screens::CreateActionButton(
-      screens::PanelOf(*newUser), "Confirm", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}}, "확인",
+      screens::PanelOf(*newUser), "Confirm", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}}, "confirm",
       [s] { s->CreateUser(); }, WindowStyle::CONFIRM);
   scene.NewUserWindow = newUser;
 
   engine::GameObject* login =
-      FieldWindow(ui, "LoginWindow", "테스터 로그인", "테스트 계정의 아이디를 입력하세요", "IdField", "아이디");
+      FieldWindow(ui, "LoginWindow", "tester_login_title", "tester_login_hint", "IdField", "account_id");
   screens::CreateCloseButton(screens::PanelOf(*login), [s] { s->HideLoginWindow(); });
   screens::CreateActionButton(
-      screens::PanelOf(*login), "Confirm", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}}, "로그인",
+      screens::PanelOf(*login), "Confirm", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}}, "sign_in",
       [s] { s->Login(); }, WindowStyle::CONFIRM);
   scene.LoginWindow = login;
 }
@@ -215,14 +219,14 @@ void BuildExitWindow(engine::GameObject& ui, MainScene& scene) {
   MainScene* s = &scene;
   engine::GameObject* window = screens::CreateWindow(ui, "ExitWindow", {1100.0f, 700.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
-  screens::CreateTitle(panel, "게임 종료");
-  Label(panel, "Question", {{0.5f, 0.5f}, {0.0f, 40.0f}, {960.0f, 140.0f}}, "게임을 종료하시겠습니까?",
-        WindowStyle::BODY_SIZE);
+  screens::CreateTitle(panel, "exit_title");
+  UIHelper::Localize(*Label(panel, "Question", {{0.5f, 0.5f}, {0.0f, 40.0f}, {960.0f, 140.0f}}, "", WindowStyle::BODY_SIZE),
+                     "exit_question");
   screens::CreateActionButton(
-      panel, "Cancel", {{0.5f, 0.0f}, {-250.0f, 140.0f}, {420.0f, 160.0f}}, "취소", [s] { s->HideExitWindow(); },
+      panel, "Cancel", {{0.5f, 0.0f}, {-250.0f, 140.0f}, {420.0f, 160.0f}}, "cancel", [s] { s->HideExitWindow(); },
       WindowStyle::CANCEL);
   screens::CreateActionButton(
-      panel, "Exit", {{0.5f, 0.0f}, {250.0f, 140.0f}, {420.0f, 160.0f}}, "종료", [s] { s->ExitGame(); },
+      panel, "Exit", {{0.5f, 0.0f}, {250.0f, 140.0f}, {420.0f, 160.0f}}, "exit", [s] { s->ExitGame(); },
       WindowStyle::CONFIRM);
   scene.ExitWindow = window;
 }
@@ -264,10 +268,10 @@ MainScene* BuildMainScene(engine::Engine& engine) {
 
   engine::GameObject* row =
       engine::ui::CreateElement(ui, "WindowButtons", {{0.5f, 0.0f}, {0.0f, ROUND_ROW_Y}, {1440.0f, 260.0f}});
-  engine::Button* shopButton = RoundButton(*row, "ShopButton", 0, "상점");
-  engine::Button* inventoryButton = RoundButton(*row, "InventoryButton", 1, "가방");
-  engine::Button* rankButton = RoundButton(*row, "RankButton", 2, "랭킹");
-  engine::Button* settingButton = RoundButton(*row, "SettingButton", 3, "설정");
+  engine::Button* shopButton = RoundButton(*row, "ShopButton", 0, "shop");
+  engine::Button* inventoryButton = RoundButton(*row, "InventoryButton", 1, "bag");
+  engine::Button* rankButton = RoundButton(*row, "RankButton", 2, "ranking");
+  engine::Button* settingButton = RoundButton(*row, "SettingButton", 3, "settings");
 
   StoryWindow* story = StoryWindow::Build(ui);
   ShopWindow* shop = ShopWindow::Build(ui);

@@ -11,10 +11,12 @@
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SceneNames.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/main/DesktopActions.h"
 #include "game/screens/main/MainMessages.h"
 #include "game/screens/main/MainScene.h"
 #include "game/screens/common/ScreenServices.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -30,7 +32,7 @@ void SettingWindow::OnDestroy() { userUpdated_.Reset(); }
 void SettingWindow::OnUserUpdated() {
   const IBackendManager* backend = Managers::CurrentBackend();
   if (engine::Text* text = LogoutText.Get()) {
-    text->text = std::string(backend != nullptr && backend->IsLogin() ? SIGN_OUT : SIGN_IN);
+    UIHelper::Localize(*text, std::string(backend != nullptr && backend->IsLogin() ? SIGN_OUT : SIGN_IN));
   }
 }
 
@@ -38,8 +40,8 @@ void SettingWindow::Show() {
   screens::PlayClick();
   const IBackendManager* backend = Managers::CurrentBackend();
   if (engine::Text* text = Version.Get()) {
-    text->text = std::string("Ver. ") + NINJA_CLIENT_VERSION;
-    if (backend != nullptr && backend->IsBetaVersion()) text->text += BETA_LINE;
+    const bool beta = backend != nullptr && backend->IsBetaVersion();
+    UIHelper::Localize(*text, std::string(beta ? BETA_VERSION : VERSION), {NINJA_CLIENT_VERSION});
   }
   if (const SettingManager* settings = Managers::CurrentSetting()) {
     if (engine::Toggle* toggle = Music.Get()) toggle->SetIsOnWithoutNotify(settings->MusicOn());
@@ -68,14 +70,14 @@ void SettingWindow::SoundChanged() {
 }
 
 std::string SettingWindow::ShareText() {
-  return std::string(msg::SHARE_SUBJECT) + "\n" + Deployment::Values().storePageUrl;
+  return platform::Localization::Get(msg::SHARE_SUBJECT) + "\n" + Deployment::Values().storePageUrl;
 }
 
 void SettingWindow::Share() {
   screens::PlayClick();
   // The desktop has no share sheet: the message goes to the clipboard for the player to paste.
   DesktopActions::CopyText(ShareText());
-  platform::Toast::Show(msg::SHARE_COPIED);
+  platform::Toast::Show(platform::Localization::Get(msg::SHARE_COPIED));
 }
 
 void SettingWindow::OpenUrl(std::string_view url) {

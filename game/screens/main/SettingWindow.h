@@ -23,8 +23,10 @@ class MainScene;
 // the web pages, the tutorial, the credits and signing in or out.
 class SettingWindow : public engine::Component {
  public:
-  static constexpr std::string_view BETA_LINE = "\n베타버전";
-  static constexpr std::string_view SIGN_OUT = "로그아웃", SIGN_IN = "로그인";
+  // Localization keys: the version line ("{0}" the client version) of a release and of a beta
+  // client, and the sign-in button's label.
+  static constexpr std::string_view VERSION = "version", BETA_VERSION = "version_beta";
+  static constexpr std::string_view SIGN_OUT = "sign_out", SIGN_IN = "sign_in";
 
   engine::Ref<engine::Text> Version;
   engine::Ref<engine::Toggle> Music, Sound;

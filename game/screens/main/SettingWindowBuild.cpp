@@ -6,6 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/core/Deployment.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/main/CreditWindow.h"
 #include "game/screens/main/MainSceneBuild.h"
@@ -36,7 +37,7 @@ SettingWindow* SettingWindow::Build(engine::GameObject& canvas) {
   engine::GameObject* window = screens::CreateWindow(canvas, "SettingWindow", {PANEL_WIDTH, PANEL_HEIGHT});
   auto* setting = window->AddComponent<SettingWindow>();
   engine::GameObject& panel = screens::PanelOf(*window);
-  screens::CreateTitle(panel, "설정");
+  screens::CreateTitle(panel, "settings");
   screens::CreateCloseButton(panel, [setting] { setting->Hide(); });
 
   engine::Text* version = engine::ui::CreateText(panel, "Version", {{0.5f, 1.0f}, {0.0f, -310.0f}, {1000.0f, 170.0f}},
@@ -45,24 +46,26 @@ SettingWindow* SettingWindow::Build(engine::GameObject& canvas) {
   setting->Version = version;
 
   engine::Toggle* music = engine::ui::CreateToggle(
-      panel, "Music", {{0.5f, 1.0f}, {-COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "배경음악", true);
+      panel, "Music", {{0.5f, 1.0f}, {-COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "music", true);
+  UIHelper::LocalizeLabel(*music, "music");
   music->onValueChanged.AddListener([setting](bool) { setting->MusicChanged(); });
   setting->Music = music;
   engine::Toggle* sound =
-      engine::ui::CreateToggle(panel, "Sound", {{0.5f, 1.0f}, {COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "효과음", true);
+      engine::ui::CreateToggle(panel, "Sound", {{0.5f, 1.0f}, {COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "sound_effects", true);
+  UIHelper::LocalizeLabel(*sound, "sound_effects");
   sound->onValueChanged.AddListener([setting](bool) { setting->SoundChanged(); });
   setting->Sound = sound;
 
   const Deployment& deployment = Deployment::Values();
-  screens::CreateActionButton(panel, "Share", GridPlace(-1, 0), "공유하기", [setting] { setting->Share(); });
-  screens::CreateActionButton(panel, "Tutorial", GridPlace(1, 0), "튜토리얼", [setting] { setting->StartTutorial(); });
-  screens::CreateActionButton(panel, "Community", GridPlace(-1, 1), "커뮤니티",
+  screens::CreateActionButton(panel, "Share", GridPlace(-1, 0), "share", [setting] { setting->Share(); });
+  screens::CreateActionButton(panel, "Tutorial", GridPlace(1, 0), "tutorial", [setting] { setting->StartTutorial(); });
+  screens::CreateActionButton(panel, "Community", GridPlace(-1, 1), "community",
                [setting, url = deployment.communityUrl] { setting->OpenUrl(url); });
-  screens::CreateActionButton(panel, "Homepage", GridPlace(1, 1), "홈페이지",
+  screens::CreateActionButton(panel, "Homepage", GridPlace(1, 1), "homepage",
                [setting, url = deployment.homepageUrl] { setting->OpenUrl(url); });
-  screens::CreateActionButton(panel, "Privacy", GridPlace(-1, 2), "개인정보처리방침",
+  screens::CreateActionButton(panel, "Privacy", GridPlace(-1, 2), "privacy_policy",
                [setting, url = deployment.privacyUrl] { setting->OpenUrl(url); });
-  screens::CreateActionButton(panel, "Credit", GridPlace(1, 2), "크레딧", [setting] { setting->ShowCreditWindow(); });
+  screens::CreateActionButton(panel, "Credit", GridPlace(1, 2), "credits", [setting] { setting->ShowCreditWindow(); });
   engine::Button* login = screens::CreateActionButton(
       panel, "LoginOrOut", GridPlace(0, 3), std::string(SIGN_IN), [setting] { setting->LoginOrOut(); },
       WindowStyle::CANCEL);

@@ -11,6 +11,7 @@
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
+#include "platform/localization/Localization.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void TopBar::UpdateUser() {
   if (engine::Text* text = Level.Get()) text->text = std::to_string(level);
   if (engine::Text* text = EXP.Get()) text->text = std::to_string(exp) + " / " + std::to_string(GetRequiredEXP(level));
   if (engine::Image* bar = Scrollbar.Get()) bar->SetFillAmount(Progress(exp, level));
-  ShowName(backend->IsLogin() ? backend->UserName() : SIGN_IN);
+  ShowName(backend->IsLogin() ? backend->UserName() : platform::Localization::Get(SIGN_IN));
   if (engine::Text* text = Gold.Get()) text->text = std::to_string(backend->Gold());
   if (engine::Text* text = Silver.Get()) text->text = std::to_string(backend->Silver());
 }

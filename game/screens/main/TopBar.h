@@ -20,7 +20,7 @@ namespace game {
 // level. It follows USER_UPDATED.
 class TopBar : public engine::Component {
  public:
-  static constexpr const char* SIGN_IN = "로그인";
+  static constexpr const char* SIGN_IN = "sign_in";  // localization key of the name button while signed out
   static constexpr int NAME_SIZE = 56;  // canvas units; a longer name is drawn smaller to fit
   static constexpr int MIN_NAME_SIZE = 28;
 

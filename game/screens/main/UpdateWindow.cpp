@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Deployment.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/main/DesktopActions.h"
 #include "game/screens/common/ScreenServices.h"
@@ -31,16 +32,16 @@ engine::GameObject* BuildUpdateWindow(engine::Engine& engine) {
   engine::GameObject& panel =
       engine::ui::CreateImage(*root, "Background", {{0.5f, 0.5f}, {}, {1200.0f, 900.0f}}, WindowStyle::PANEL)
           ->gameObject();
-  screens::CreateTitle(panel, "업데이트 안내");
-  engine::Text* body = engine::ui::CreateText(panel, "Content", {{0.5f, 0.5f}, {0.0f, 60.0f}, {1040.0f, 320.0f}},
-                                              "새 버전이 나왔습니다.\n업데이트한 뒤에 다시 시작해 주세요.",
+  screens::CreateTitle(panel, "update_title");
+  engine::Text* body = engine::ui::CreateText(panel, "Content", {{0.5f, 0.5f}, {0.0f, 60.0f}, {1040.0f, 320.0f}}, "",
                                               WindowStyle::BODY_SIZE, WindowStyle::MUTED_TEXT);
+  UIHelper::Localize(*body, "update_message");
   body->lineSpacing = 1.3f;
   screens::CreateActionButton(
-      panel, "Exit", {{0.5f, 0.0f}, {-270.0f, 150.0f}, {460.0f, 160.0f}}, "종료", [window] { window->ExitGame(); },
+      panel, "Exit", {{0.5f, 0.0f}, {-270.0f, 150.0f}, {460.0f, 160.0f}}, "exit", [window] { window->ExitGame(); },
       WindowStyle::CANCEL);
   screens::CreateActionButton(
-      panel, "Update", {{0.5f, 0.0f}, {270.0f, 150.0f}, {460.0f, 160.0f}}, "업데이트", [window] { window->GoUpdate(); },
+      panel, "Update", {{0.5f, 0.0f}, {270.0f, 150.0f}, {460.0f, 160.0f}}, "update", [window] { window->GoUpdate(); },
       WindowStyle::CONFIRM);
   return root;
 }

@@ -80,6 +80,12 @@ void RankRows::SetCell(engine::GameObject& row, std::string_view cell, std::stri
   if (label != nullptr) label->text = std::move(text);
 }
 
+void RankRows::LocalizeCell(engine::GameObject& row, std::string_view cell, std::string key) {
+  engine::Transform* found = row.transform().Find(cell);
+  auto* label = found != nullptr ? found->gameObject().GetComponent<engine::Text>() : nullptr;
+  if (label != nullptr) UIHelper::Localize(*label, std::move(key));
+}
+
 engine::Image* RankRows::MedalOf(engine::GameObject& row) {
   engine::Transform* found = row.transform().Find("Image");
   return found != nullptr ? found->gameObject().GetComponent<engine::Image>() : nullptr;

@@ -32,6 +32,8 @@ struct RankRows {
   static void Fill(engine::GameObject& row, int position, const LeaderboardData& data, std::string record);
   // The text of the cell `cell`; nothing for a row without it.
   static void SetCell(engine::GameObject& row, std::string_view cell, std::string text);
+  // The same with the text of localization `key`.
+  static void LocalizeCell(engine::GameObject& row, std::string_view cell, std::string key);
   static engine::Image* MedalOf(engine::GameObject& row);
   // Takes every row of `container` off the screen at once; they are destroyed at the end of
   // the frame.

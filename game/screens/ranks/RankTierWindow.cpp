@@ -16,6 +16,7 @@
 #include "game/screens/ranks/RankRows.h"
 #include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -32,10 +33,10 @@ void BuildHeader(engine::GameObject& panel, std::string_view itemTemplate) {
   if (labels == nullptr) return;
   if (auto* background = labels->GetComponent<engine::Image>()) background->color = engine::Color::Clear();
   if (engine::Image* medal = RankRows::MedalOf(*labels)) medal->gameObject().SetActive(false);
-  RankRows::SetCell(*labels, "Rank", "순위");
-  RankRows::SetCell(*labels, "Tier", "등급");
-  RankRows::SetCell(*labels, "Name", "이름");
-  RankRows::SetCell(*labels, "Record", "기록");
+  RankRows::LocalizeCell(*labels, "Rank", "rank_column_rank");
+  RankRows::LocalizeCell(*labels, "Tier", "rank_column_tier");
+  RankRows::LocalizeCell(*labels, "Name", "rank_column_name");
+  RankRows::LocalizeCell(*labels, "Record", "record");
   for (engine::Text* text : labels->GetComponentsInChildren<engine::Text>(true)) {
     text->color = WindowStyle::MUTED_TEXT;
     text->fontSize = WindowStyle::SMALL_SIZE;
@@ -47,7 +48,7 @@ void BuildHeader(engine::GameObject& panel, std::string_view itemTemplate) {
 void RankTierWindow::Show(std::string name) {
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
-    platform::Toast::Show(SIGN_IN_REQUIRED);
+    platform::Toast::Show(platform::Localization::Get(SIGN_IN_REQUIRED));
     return;
   }
   if (Content) {
@@ -118,7 +119,7 @@ engine::GameObject* RankTierWindow::AddRow(int position, const LeaderboardData& 
 RankTierWindow* RankTierWindow::Build(engine::GameObject& canvas) {
   engine::GameObject* object = screens::CreateWindow(canvas, "RankTierWindow", PANEL_SIZE);
   auto* window = object->AddComponent<RankTierWindow>();
-  BuildInto(*window, RankRows::ITEM_TEMPLATE, "랭킹");
+  BuildInto(*window, RankRows::ITEM_TEMPLATE, "ranking");
   return window;
 }
 
@@ -136,7 +137,7 @@ void RankTierWindow::BuildInto(RankTierWindow& window, std::string_view itemTemp
   window.Content = &engine::ui::ScrollContent(*scroll);
   scroll->onValueChanged.AddListener([w](engine::Vec2 position) { w->OnScrollChanged(position); });
 
-  screens::CreateActionButton(panel, "Community", {{0.5f, 0.0f}, {0.0f, 140.0f}, {600.0f, 150.0f}}, "커뮤니티",
+  screens::CreateActionButton(panel, "Community", {{0.5f, 0.0f}, {0.0f, 140.0f}, {600.0f, 150.0f}}, "community",
                               [w] { w->GoCommunity(Deployment::Values().communityUrl); });
 }
 

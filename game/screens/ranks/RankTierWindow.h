@@ -24,7 +24,7 @@ namespace game {
 class RankTierWindow : public engine::Component {
  public:
   static constexpr int PAGE_ROWS = 20;
-  static constexpr std::string_view SIGN_IN_REQUIRED = "로그인이 필요합니다";
+  static constexpr std::string_view SIGN_IN_REQUIRED = "rank_sign_in_required";  // localization key
   static constexpr engine::Vec2 PANEL_SIZE{1320.0f, 2500.0f};  // canvas units
 
   std::string ItemTemplate;                      // template path of one row

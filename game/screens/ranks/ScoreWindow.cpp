@@ -15,14 +15,14 @@ using screens::Medal;
 using screens::RankRows;
 
 ScoreWindow::Tier ScoreWindow::TierAt(int position, std::string_view playerId) {
-  if (position == 0) return {Medal::Crown, "신화"};
-  if (position <= 3) return {Medal::Gold, "전설"};
-  if (position <= 9) return {Medal::Silver, "최상급"};
-  if (position <= 29) return {Medal::Bronze, "상급"};
-  if (position <= 99) return {Medal::Steel, "중급"};
+  if (position == 0) return {Medal::Crown, "tier_mythic"};
+  if (position <= 3) return {Medal::Gold, "tier_legend"};
+  if (position <= 9) return {Medal::Silver, "tier_top"};
+  if (position <= 29) return {Medal::Bronze, "tier_high"};
+  if (position <= 99) return {Medal::Steel, "tier_middle"};
   const std::string& unranked = Deployment::Values().unrankedPlayerId;
-  if (!unranked.empty() && playerId == unranked) return {Medal::None, "등급외"};
-  return {Medal::None, "초급"};
+  if (!unranked.empty() && playerId == unranked) return {Medal::None, "tier_unranked"};
+  return {Medal::None, "tier_beginner"};
 }
 
 void ScoreWindow::UpdateMoreScores(const std::vector<LeaderboardData>& newLeaderboards) {
@@ -32,14 +32,14 @@ void ScoreWindow::UpdateMoreScores(const std::vector<LeaderboardData>& newLeader
     leaderboards.push_back(data);
     const Tier tier = TierAt(position, data.Id);
     engine::GameObject* row = AddRow(position, data, tier.medal, RankRows::RecordText(statName, data.Record));
-    if (row != nullptr) RankRows::SetCell(*row, "Tier", std::string(tier.name));
+    if (row != nullptr) RankRows::LocalizeCell(*row, "Tier", std::string(tier.name));
   }
 }
 
 ScoreWindow* ScoreWindow::Build(engine::GameObject& canvas) {
   engine::GameObject* object = screens::CreateWindow(canvas, "ScoreWindow", PANEL_SIZE);
   auto* window = object->AddComponent<ScoreWindow>();
-  BuildInto(*window, RankRows::SCORE_ITEM_TEMPLATE, "등급 랭킹");
+  BuildInto(*window, RankRows::SCORE_ITEM_TEMPLATE, "tier_ranking");
   return window;
 }
 

@@ -13,10 +13,11 @@ class ScoreWindow : public RankTierWindow {
  public:
   struct Tier {
     screens::Medal medal;
-    std::string_view name;
+    std::string_view name;  // localization key
   };
-  // 0 crown "신화"; 1-3 gold "전설"; 4-9 silver "최상급"; 10-29 bronze "상급"; 30-99 steel
-  // "중급"; from 100 no medal, "등급외" for the unranked account and "초급" for anyone else.
+  // 0 crown, "tier_mythic"; 1-3 gold, "tier_legend"; 4-9 silver, "tier_top"; 10-29 bronze,
+  // "tier_high"; 30-99 steel, "tier_middle"; from 100 no medal, "tier_unranked" for the unranked
+  // account and "tier_beginner" for anyone else.
   static Tier TierAt(int position, std::string_view playerId);
 
   void UpdateMoreScores(const std::vector<LeaderboardData>& newLeaderboards) override;

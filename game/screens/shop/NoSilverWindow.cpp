@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/core/Managers.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/shop/ItemTile.h"
 #include "game/screens/shop/ShopLayout.h"
@@ -27,15 +28,16 @@ NoSilverWindow* NoSilverWindow::Build(engine::GameObject& canvas) {
   engine::GameObject* root = screens::CreateWindow(canvas, "NoSilverWindow", {1200.0f, 1000.0f});
   auto* window = root->AddComponent<NoSilverWindow>();
   engine::GameObject& panel = screens::PanelOf(*root);
-  screens::CreateTitle(panel, "실버 부족");
+  screens::CreateTitle(panel, "no_silver_title");
   screens::CreateCloseButton(panel, [window] { window->Hide(); });
   engine::Image* icon =
       engine::ui::CreateImage(panel, "Image", {{0.5f, 1.0f}, {0.0f, -340.0f}, {180.0f, 180.0f}}, engine::Color::White());
   icon->spritePath = ItemTile::CurrencyIcon(false);
   icon->raycastTarget = false;
-  engine::ui::CreateText(panel, "Message", {{0.5f, 1.0f}, {0.0f, -560.0f}, {1100.0f, 200.0f}},
-                         "실버가 부족합니다.\n광고를 보고 무료 실버를 받으세요!", WindowStyle::BODY_SIZE);
-  ShopLayout::CreateAnswerButtons(panel, "WatchAd", "광고 보기", [window] { window->WatchAd(); }, "닫기",
+  UIHelper::Localize(*engine::ui::CreateText(panel, "Message", {{0.5f, 1.0f}, {0.0f, -560.0f}, {1100.0f, 200.0f}}, "",
+                                             WindowStyle::BODY_SIZE),
+                     "no_silver_message");
+  ShopLayout::CreateAnswerButtons(panel, "WatchAd", "watch_ad", [window] { window->WatchAd(); }, "close",
                                   [window] { window->Hide(); });
   return window;
 }

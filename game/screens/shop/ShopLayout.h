@@ -22,9 +22,10 @@ struct ShopLayout {
   // item id on the fourth page, beside the rewarded-video button "FreeSilver".
   static constexpr auto PRICED_GOODS = std::to_array<std::string_view>({"change_name", "exchange", "remove_ads"});
 
-  // The pair of buttons at a window's bottom: `yesName` going ahead, "Cancel" backing out.
-  static void CreateAnswerButtons(engine::GameObject& panel, std::string yesName, std::string yesLabel,
-                                  std::function<void()> yes, std::string noLabel, std::function<void()> no);
+  // The pair of buttons at a window's bottom: `yesName` going ahead, "Cancel" backing out,
+  // labelled with the texts of localization keys.
+  static void CreateAnswerButtons(engine::GameObject& panel, std::string yesName, std::string yesLabelKey,
+                                  std::function<void()> yes, std::string noLabelKey, std::function<void()> no);
   // The tab button's colour: the selected tab stands out.
   static void TintTab(engine::GameObject& tabButton, bool selected);
   // The currency icon and price at the right of a special good's button.

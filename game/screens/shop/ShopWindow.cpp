@@ -110,7 +110,7 @@ void ShopWindow::Load(std::string_view storeId, Store ShopWindow::*store, std::s
         (self.Get()->*build)();
       },
       [self, failure] {
-        if (self) platform::Toast::Show(failure);
+        if (self) platform::Toast::Show(platform::Localization::Get(failure));
       });
 }
 
@@ -183,7 +183,7 @@ void ShopWindow::ShowConfirmWindow(const StoreItem& product) {
   selectedProduct = product;
   engine::GameObject& window = *ConfirmWindow;
   if (auto* message = ChildComponent<engine::Text>(window, "Background/Message")) {
-    message->text = platform::Localization::Get(product.ItemId) + std::string(msg::ASK_PURCHASE_SUFFIX);
+    UIHelper::Localize(*message, std::string(msg::ASK_PURCHASE), {platform::Localization::Get(product.ItemId)});
   }
   if (auto* icon = ChildComponent<engine::Image>(window, "Background/MoneyImage")) {
     icon->spritePath = ItemTile::CurrencyIcon(product.IsGold());
@@ -217,7 +217,7 @@ void ShopWindow::Purchase() {
     return;
   }
   if (store.empty()) {
-    platform::Toast::Show(msg::NOT_IN_SHOP);
+    platform::Toast::Show(platform::Localization::Get(msg::NOT_IN_SHOP));
     return;
   }
   IBackendManager* backend = Managers::CurrentBackend();
@@ -226,7 +226,7 @@ void ShopWindow::Purchase() {
   backend->PurchaseItem(
       store, product,
       [self, id = product.ItemId] {
-        platform::Toast::Show(platform::Localization::Get(id) + std::string(msg::PURCHASED_SUFFIX));
+        platform::Toast::Show(platform::Localization::Format(msg::PURCHASED, {platform::Localization::Get(id)}));
         if (self) {
           self->HideConfirmWindow();
           self->ShowBalances();
@@ -244,14 +244,14 @@ void ShopWindow::ExchangeGold() {
   engine::Ref<ShopWindow> self = this;
   backend->ExchangeGold(
       [self] {
-        platform::Toast::Show(msg::EXCHANGED);
+        platform::Toast::Show(platform::Localization::Get(msg::EXCHANGED));
         if (self) {
           self->HideConfirmWindow();
           self->ShowBalances();
         }
       },
       [self] {
-        platform::Toast::Show(msg::EXCHANGE_FAILED);
+        platform::Toast::Show(platform::Localization::Get(msg::EXCHANGE_FAILED));
         if (self) self->HideConfirmWindow();
       });
 }
@@ -260,7 +260,7 @@ void ShopWindow::ShowExchangeConfirmWindow() {
   if (const StoreItem* entry = Find(miscellStore, "exchange")) {
     ShowConfirmWindow(*entry);
   } else {
-    platform::Toast::Show(msg::SHOP_LOADING_WAIT);
+    platform::Toast::Show(platform::Localization::Get(msg::SHOP_LOADING_WAIT));
   }
 }
 
@@ -268,7 +268,7 @@ void ShopWindow::ShowAdConfirmWindow() {
   if (const StoreItem* entry = Find(miscellStore, "remove_ads")) {
     ShowConfirmWindow(*entry);
   } else {
-    platform::Toast::Show(msg::SHOP_LOADING_WAIT);
+    platform::Toast::Show(platform::Localization::Get(msg::SHOP_LOADING_WAIT));
   }
 }
 
@@ -301,14 +301,14 @@ void ShopWindow::HideNewNameWindow() {
 void ShopWindow::ChangeNickName() {
   const StoreItem* entry = Find(miscellStore, "change_name");
   if (entry == nullptr) {
-    platform::Toast::Show(msg::SHOP_LOADING_RETRY);
+    platform::Toast::Show(platform::Localization::Get(msg::SHOP_LOADING_RETRY));
     return;
   }
   auto* field = NewNameWindow ? ChildComponent<engine::InputField>(*NewNameWindow, "Background/InputField") : nullptr;
   if (field == nullptr) return;
   const std::string name = field->text;
   if (auto refusal = NicknameRule::Check(name)) {
-    platform::Toast::Show(*refusal);
+    platform::Toast::Show(platform::Localization::Get(*refusal));
     return;
   }
   IBackendManager* backend = Managers::CurrentBackend();
@@ -319,7 +319,7 @@ void ShopWindow::ChangeNickName() {
   const std::uint32_t price = gold != entry->VirtualCurrencyPrices.end() ? gold->second : 0;
   engine::Ref<ShopWindow> self = this;
   backend->ChangeNickName(name, static_cast<std::int32_t>(price), [self] {
-    platform::Toast::Show(msg::RENAMED);
+    platform::Toast::Show(platform::Localization::Get(msg::RENAMED));
     if (self) {
       self->HideNewNameWindow();
       self->ShowBalances();

@@ -14,6 +14,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/core/GameEvent.h"
 #include "game/core/ResourcePaths.h"
+#include "game/core/UIHelper.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/shop/ItemTile.h"
 #include "game/screens/shop/PriceText.h"
@@ -49,8 +50,8 @@ engine::GameObject* Page(engine::GameObject& panel, std::string name) {
 
 // A big button of a special good: its picture, name and one line on what it does; the
 // priced ones show their currency and price at the right once the store is read.
-void Good(engine::GameObject& page, int row, std::string_view id, std::string name, std::string detail,
-          std::function<void()> click) {
+// A good of the special goods' page: its name is the text of `id`, its line below that of `id` + "_Short".
+void Good(engine::GameObject& page, int row, std::string_view id, std::function<void()> click) {
   const float y = -40.0f - GOOD_SIZE.y / 2.0f - static_cast<float>(row) * (GOOD_SIZE.y + 40.0f);
   engine::Button* button =
       engine::ui::CreateButton(page, std::string(id), {{0.5f, 1.0f}, {0.0f, y}, GOOD_SIZE}, "", WindowStyle::TILE);
@@ -62,10 +63,12 @@ void Good(engine::GameObject& page, int row, std::string_view id, std::string na
   good.transform().Find("Image")->gameObject().GetComponent<engine::Image>()->spritePath = ResourcePaths::Sprite(id);
   const float textX = 40.0f + GOOD_ICON + 40.0f;
   engine::Text* title = engine::ui::CreateText(good, "Text", {{0.0f, 0.5f}, {textX + 300.0f, 50.0f}, {600.0f, 110.0f}},
-                                               std::move(name), 72, Color::White(), engine::TextAnchor::MiddleLeft);
-  title->bold = true;
-  engine::ui::CreateText(good, "Detail", {{0.0f, 0.5f}, {textX + 420.0f, -70.0f}, {840.0f, 90.0f}}, std::move(detail),
-                         WindowStyle::SMALL_SIZE, WindowStyle::MUTED_TEXT, engine::TextAnchor::MiddleLeft);
+                                               "", 72, Color::White(), engine::TextAnchor::MiddleLeft);
+  UIHelper::Localize(*title, std::string(id)).bold = true;
+  UIHelper::Localize(*engine::ui::CreateText(good, "Detail", {{0.0f, 0.5f}, {textX + 420.0f, -70.0f}, {840.0f, 90.0f}}, "",
+                                             WindowStyle::SMALL_SIZE, WindowStyle::MUTED_TEXT,
+                                             engine::TextAnchor::MiddleLeft),
+                     std::string(id) + "_Short");
   engine::ui::CreateImage(good, "Currency", {{1.0f, 0.5f}, {-330.0f, 50.0f}, {70.0f, 70.0f}}, Color::Clear())
       ->raycastTarget = false;
   engine::ui::CreateText(good, "Price", {{1.0f, 0.5f}, {-170.0f, 50.0f}, {240.0f, 90.0f}}, "", WindowStyle::BODY_SIZE,
@@ -85,11 +88,11 @@ void MoneyRow(engine::GameObject& panel, float y, float iconSize, int fontSize, 
 engine::GameObject* BuildConfirmWindow(engine::GameObject& root, ShopWindow& shop) {
   engine::GameObject* window = screens::CreateWindow(root, "ConfirmWindow", {1200.0f, 900.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
-  screens::CreateTitle(panel, "구매 확인");
+  screens::CreateTitle(panel, "purchase_confirm");
   engine::ui::CreateText(panel, "Message", {{0.5f, 1.0f}, {0.0f, -330.0f}, {1100.0f, 200.0f}}, "",
                          WindowStyle::BODY_SIZE);
   MoneyRow(panel, -530.0f, 100.0f, 80, Color::White());
-  ShopLayout::CreateAnswerButtons(panel, "Buy", "구매", [&shop] { shop.Purchase(); }, "취소",
+  ShopLayout::CreateAnswerButtons(panel, "Buy", "buy", [&shop] { shop.Purchase(); }, "cancel",
                                   [&shop] { shop.HideConfirmWindow(); });
   return window;
 }
@@ -97,15 +100,17 @@ engine::GameObject* BuildConfirmWindow(engine::GameObject& root, ShopWindow& sho
 engine::GameObject* BuildNewNameWindow(engine::GameObject& root, ShopWindow& shop) {
   engine::GameObject* window = screens::CreateWindow(root, "NewNameWindow", {1200.0f, 1000.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
-  screens::CreateTitle(panel, "닉네임 변경");
-  engine::ui::CreateText(panel, "Hint", {{0.5f, 1.0f}, {0.0f, -290.0f}, {1100.0f, 100.0f}},
-                         "한글, 영문, 숫자로 3~15자", WindowStyle::SMALL_SIZE, WindowStyle::MUTED_TEXT);
+  screens::CreateTitle(panel, "change_name");
+  UIHelper::Localize(*engine::ui::CreateText(panel, "Hint", {{0.5f, 1.0f}, {0.0f, -290.0f}, {1100.0f, 100.0f}}, "",
+                                             WindowStyle::SMALL_SIZE, WindowStyle::MUTED_TEXT),
+                     "new_name_hint");
   engine::InputField* field =
-      engine::ui::CreateInputField(panel, "InputField", {{0.5f, 1.0f}, {0.0f, -450.0f}, {1000.0f, 140.0f}}, "새 닉네임");
+      engine::ui::CreateInputField(panel, "InputField", {{0.5f, 1.0f}, {0.0f, -450.0f}, {1000.0f, 140.0f}}, "");
+  UIHelper::LocalizePlaceholder(*field, "new_name_placeholder");
   field->characterLimit = 15;
   // The price of the change, once the special goods' store is read.
   MoneyRow(panel, -620.0f, 90.0f, 72, Color::Clear());
-  ShopLayout::CreateAnswerButtons(panel, "Confirm", "변경", [&shop] { shop.ChangeNickName(); }, "취소",
+  ShopLayout::CreateAnswerButtons(panel, "Confirm", "change", [&shop] { shop.ChangeNickName(); }, "cancel",
                                   [&shop] { shop.HideNewNameWindow(); });
   return window;
 }
@@ -132,7 +137,7 @@ engine::GameObject* BuildExplainWindow(engine::GameObject& root, ShopWindow& sho
   auto* scroll = frame->gameObject().AddComponent<engine::ScrollRect>();
   scroll->viewport = viewport->GetComponent<engine::RectTransform>();
   scroll->content = contentRect;
-  screens::CreateActionButton(panel, "Confirm", {{0.5f, 0.0f}, {0.0f, 130.0f}, {500.0f, 150.0f}}, "확인",
+  screens::CreateActionButton(panel, "Confirm", {{0.5f, 0.0f}, {0.0f, 130.0f}, {500.0f, 150.0f}}, "confirm",
                               [&shop] { shop.HideExplainWindow(); });
   return window;
 }
@@ -149,11 +154,11 @@ engine::Text* Balance(engine::GameObject& panel, std::string name, bool isGold, 
 
 }  // namespace
 
-void ShopLayout::CreateAnswerButtons(engine::GameObject& panel, std::string yesName, std::string yesLabel,
-                                     std::function<void()> yes, std::string noLabel, std::function<void()> no) {
+void ShopLayout::CreateAnswerButtons(engine::GameObject& panel, std::string yesName, std::string yesLabelKey,
+                                     std::function<void()> yes, std::string noLabelKey, std::function<void()> no) {
   screens::CreateActionButton(panel, std::move(yesName), {{0.5f, 0.0f}, {-260.0f, 140.0f}, {460.0f, 150.0f}},
-                              std::move(yesLabel), std::move(yes), WindowStyle::CONFIRM);
-  screens::CreateActionButton(panel, "Cancel", {{0.5f, 0.0f}, {260.0f, 140.0f}, {460.0f, 150.0f}}, std::move(noLabel),
+                              std::move(yesLabelKey), std::move(yes), WindowStyle::CONFIRM);
+  screens::CreateActionButton(panel, "Cancel", {{0.5f, 0.0f}, {260.0f, 140.0f}, {460.0f, 150.0f}}, std::move(noLabelKey),
                               std::move(no), WindowStyle::CANCEL);
 }
 
@@ -177,12 +182,12 @@ ShopWindow* ShopWindow::Build(engine::GameObject& canvas) {
   shop->CharacterShopTemplate = std::string(ShopTiles::CHARACTER_TILE);
   shop->BasicShopTemplate = std::string(ShopTiles::BASIC_TILE);
   engine::GameObject& panel = screens::PanelOf(*root);
-  screens::CreateTitle(panel, "상점");
+  screens::CreateTitle(panel, "shop");
   screens::CreateCloseButton(panel, [shop] { shop->Hide(); });
   shop->GoldText = Balance(panel, "Gold", true, -460.0f);
   shop->SilverText = Balance(panel, "Silver", false, 140.0f);
 
-  const char* tabLabels[] = {"스킨", "무기", "함정", "기타"};
+  const char* tabLabels[] = {"skin", "weapon", "trap", "miscellaneous"};
   const char* tabNames[] = {"CharacterTab", "WeaponTab", "TrapTab", "MiscellTab"};
   for (int i = 0; i < 4; ++i) {
     const float x = (static_cast<float>(i) - 1.5f) * (TAB_SIZE.x + 10.0f);
@@ -200,10 +205,10 @@ ShopWindow* ShopWindow::Build(engine::GameObject& canvas) {
   engine::GameObject* traps = Page(panel, "TrapPage");
   shop->Traps = TileGrid(*traps, ShopTiles::BASIC_TILE_SIZE);
   engine::GameObject* miscell = Page(panel, "MiscellPage");
-  Good(*miscell, 0, "change_name", "닉네임 변경", "새 닉네임으로 바꿉니다", [shop] { shop->ShowNewNameWindow(); });
-  Good(*miscell, 1, "exchange", "골드 환전", "1,000 골드를 3,000 실버로 바꿉니다", [shop] { shop->ShowExchangeConfirmWindow(); });
-  Good(*miscell, 2, "remove_ads", "광고 제거", "배너와 전면 광고가 사라집니다", [shop] { shop->ShowAdConfirmWindow(); });
-  Good(*miscell, 3, "FreeSilver", "무료 실버", "광고를 보고 실버를 받습니다", [shop] { shop->OnRandomBoxClicked(); });
+  Good(*miscell, 0, "change_name", [shop] { shop->ShowNewNameWindow(); });
+  Good(*miscell, 1, "exchange", [shop] { shop->ShowExchangeConfirmWindow(); });
+  Good(*miscell, 2, "remove_ads", [shop] { shop->ShowAdConfirmWindow(); });
+  Good(*miscell, 3, "FreeSilver", [shop] { shop->OnRandomBoxClicked(); });
   miscell->transform().Find("FreeSilver/Image")->gameObject().GetComponent<engine::Image>()->spritePath =
       ItemTile::CurrencyIcon(false);
   shop->Pages = {characters, weapons, traps, miscell};

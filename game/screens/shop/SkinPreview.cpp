@@ -1,6 +1,7 @@
 #include "game/screens/shop/SkinPreview.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/ResourcePaths.h"
 #include "game/single_player/AnimatedImage.h"
+#include "platform/localization/Localization.h"
 
 namespace game {
 
@@ -37,7 +39,9 @@ void SkinPreview::Load(engine::GameObject& preview, std::string_view skin) {
 }
 
 engine::Dropdown* SkinPreview::CreateSelector(engine::GameObject& parent, const engine::ui::Place& place) {
-  return engine::ui::CreateDropdown(parent, "Dropdown", place, std::vector<std::string>(OPTIONS.begin(), OPTIONS.end()));
+  std::vector<std::string> options;
+  for (std::string_view key : OPTIONS) options.push_back(platform::Localization::Get(key));
+  return engine::ui::CreateDropdown(parent, "Dropdown", place, std::move(options));
 }
 
 }  // namespace game

@@ -19,9 +19,9 @@ namespace game {
 // of an Animator that plays "Animations/Shop/<id>/<id>_Shop") and the selector of the
 // animation it plays.
 struct SkinPreview {
-  // The selector's options, by value, and the preview trigger each value sets.
-  static constexpr auto OPTIONS =
-      std::to_array<std::string_view>({"대기", "달리기", "점프", "슬라이드", "던지기", "점프 던지기"});
+  // The localization keys of the selector's options, by value, and the preview trigger each value sets.
+  static constexpr auto OPTIONS = std::to_array<std::string_view>(
+      {"preview_idle", "preview_run", "preview_jump", "preview_slide", "preview_throw", "preview_jump_throw"});
   static constexpr auto TRIGGERS = std::to_array<std::string_view>({"Idle", "Run", "Jump", "Slide", "Throw", "JumpThrow"});
 
   // The trigger for a selector value; none for a value outside the six.

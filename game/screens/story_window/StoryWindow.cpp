@@ -73,7 +73,7 @@ void StoryWindow::Show(std::int32_t code) {
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
     if (backend != nullptr) backend->Login();
-    platform::Toast::Show(SIGNING_IN);
+    platform::Toast::Show(platform::Localization::Get(SIGNING_IN));
     return;
   }
   SetMapCode(code);
@@ -98,11 +98,11 @@ void StoryWindow::Page(int step) {
   const int index = (StorySelection::MapNumberParam().value_or(0) + step + stages) % stages;
   const std::int32_t code = (StorySelection::Season() - 1) * stages + index + 1;
   if (!IsUnlocked(code)) {
-    platform::Toast::Show(CLEAR_PREVIOUS_FIRST);
+    platform::Toast::Show(platform::Localization::Get(CLEAR_PREVIOUS_FIRST));
     return;
   }
   if (code > Constants::MAX_MAP) {
-    platform::Toast::Show(IN_PREPARATION);
+    platform::Toast::Show(platform::Localization::Get(IN_PREPARATION));
     return;
   }
   StorySelection::SetMapNumberParam(index);
@@ -113,17 +113,17 @@ void StoryWindow::StartGame() {
   screens::PlayClick();
   const std::int32_t code = mapCode();
   if (code > Constants::MAX_MAP) {
-    platform::Toast::Show(IN_PREPARATION);
+    platform::Toast::Show(platform::Localization::Get(IN_PREPARATION));
     return;
   }
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr || !backend->IsLogin()) {
     if (backend != nullptr) backend->Login();
-    platform::Toast::Show(SIGNING_IN);
+    platform::Toast::Show(platform::Localization::Get(SIGNING_IN));
     return;
   }
   if (!IsUnlocked(code)) {
-    platform::Toast::Show(COMPLETE_PREVIOUS_FIRST);
+    platform::Toast::Show(platform::Localization::Get(COMPLETE_PREVIOUS_FIRST));
     return;
   }
   // The story stage reads the selection when it is created.
@@ -168,7 +168,7 @@ void StoryWindow::UpdatePage() {
             self->UpdateClearPlayersText(name);
           },
           [self, name] {
-            platform::Toast::Show(CLEAR_COUNT_FAILED);
+            platform::Toast::Show(platform::Localization::Get(CLEAR_COUNT_FAILED));
             if (self) self->UpdateClearPlayersText(name);
           });
     }
@@ -236,7 +236,7 @@ void StoryWindow::UpdateClearPlayersText(const std::string& mapName) {
   if (!ClearPlayersText || mapName != StatName(mapCode())) return;
   auto found = clearPlayers.find(mapName);
   const std::int32_t count = found != clearPlayers.end() ? found->second : 0;
-  ClearPlayersText->text = "클리어: " + std::to_string(count) + " 명";
+  UIHelper::Localize(*ClearPlayersText, "clear_players", {std::to_string(count)});
 }
 
 void StoryWindow::UpdateNeedClearText() {

@@ -39,17 +39,18 @@ class StoryWindow : public engine::Component {
   static constexpr float SCROLL_TO_TOP_DELAY = 0.1f;  // seconds of game time, once the new story is laid out
   static constexpr engine::Vec2 PANEL_SIZE{1320.0f, 2300.0f};  // canvas units
 
-  static constexpr std::string_view SIGNING_IN = "로그인 중입니다";
-  static constexpr std::string_view IN_PREPARATION = "준비 중인 맵입니다";
-  static constexpr std::string_view CLEAR_PREVIOUS_FIRST = "이전 스테이지를 클리어해주세요!";
-  static constexpr std::string_view COMPLETE_PREVIOUS_FIRST = "이전 스테이지를 완료해주세요";
-  static constexpr std::string_view CLEAR_COUNT_FAILED = "클리어한 유저수를 불러오는데 실패했습니다.";
+  // Localization keys of the window's toasts.
+  static constexpr std::string_view SIGNING_IN = "signing_in";
+  static constexpr std::string_view IN_PREPARATION = "map_in_preparation";
+  static constexpr std::string_view CLEAR_PREVIOUS_FIRST = "clear_previous_first";
+  static constexpr std::string_view COMPLETE_PREVIOUS_FIRST = "complete_previous_first";
+  static constexpr std::string_view CLEAR_COUNT_FAILED = "clear_count_failed";
 
   std::string StoryRankItemTemplate;             // template path of one record row
   engine::Ref<engine::GameObject> Window;        // the window that opens and closes
   engine::Ref<engine::Text> Title;               // "{0}. {1}": stage number and title
   engine::Ref<engine::ScrollRect> StoryScroll;   // the story; its content holds the text
-  engine::Ref<engine::Text> ClearPlayersText;    // "클리어: {0} 명"
+  engine::Ref<engine::Text> ClearPlayersText;    // "clear_players": how many cleared the stage
   engine::Ref<engine::GameObject> MyBest, WorldBest;  // containers of the personal row and the world rows
   engine::Ref<engine::GameObject> LoadingText;   // while no world rows are known for the stage
   engine::Ref<engine::GameObject> MyBestText;    // when the player has no time on the stage

@@ -13,6 +13,7 @@
 #include "game/ads/RewardAmount.h"
 #include "game/core/Managers.h"
 #include "platform/ads/AdProvider.h"
+#include "platform/localization/Localization.h"
 #include "tests/game/single_player/StoryFixture.h"
 #include "tests/platform/ads/OverlayQueries.h"
 
@@ -72,10 +73,10 @@ class AdManagerTest : public StoryBackendTest {
     std::optional<std::int32_t> paid;
     StepUntil([&] {
       for (const std::string& toast : platform::Toast::History()) {
-        if (toast == ad_messages::SILVER_FAILED) return true;
+        if (toast == platform::Localization::Get(ad_messages::SILVER_FAILED)) return true;
         if (const std::size_t end = toast.find("실버가 지급되었습니다."); end != std::string::npos && end > 0) {
           paid = std::stoi(toast.substr(0, end));
-          EXPECT_EQ(toast, ad_messages::SilverPaid(*paid));
+          EXPECT_EQ(toast, platform::Localization::Format(ad_messages::SILVER_PAID, {std::to_string(*paid)}));
           return true;
         }
       }

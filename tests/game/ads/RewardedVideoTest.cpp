@@ -33,7 +33,7 @@ TEST_F(RewardedVideoTest, TenPaidVideosADayThenTheLimitMessageAndNoVideo) {
   platform::Toast::ClearHistory();
   Ads().ShowReward();
   Wait(1.0f);
-  EXPECT_TRUE(Toasted(msg::DAILY_LIMIT));
+  EXPECT_TRUE(Toasted(Localized(msg::DAILY_LIMIT)));
   EXPECT_FALSE(Shown(E(), "Rewarded"));
   EXPECT_EQ(Settings().Reward(), MobileAdManager::DAILY_REWARD_LIMIT);
   EXPECT_TRUE(UnexpectedErrors().empty());
@@ -48,7 +48,7 @@ TEST_F(RewardedVideoTest, TheTenthVideoOfTheDayIsStillPaid) {
   Ads().ShowReward();
   Step();
   EXPECT_FALSE(Shown(E(), "Rewarded"));
-  EXPECT_TRUE(Toasted(msg::DAILY_LIMIT));
+  EXPECT_TRUE(Toasted(Localized(msg::DAILY_LIMIT)));
 }
 
 TEST_F(RewardedVideoTest, AFailedPaymentIsToldAndNotCounted) {
@@ -59,7 +59,7 @@ TEST_F(RewardedVideoTest, AFailedPaymentIsToldAndNotCounted) {
   ASSERT_TRUE(Shown(E(), "Rewarded"));
   server.reset();  // the backend goes away while the video plays
   Wait(Provider().GetOptions().rewardSeconds + 0.1f);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::SILVER_FAILED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::SILVER_FAILED)); }));
   EXPECT_EQ(Settings().Reward(), 0);
   TapOn("Rewarded/Close");
   EXPECT_FALSE(Shown(E(), "Rewarded"));
@@ -85,7 +85,7 @@ TEST_F(VideoNotLoadedTest, AsksForAVideoAndTellsThePlayerToTryAgain) {
   WaitForLoads();
   Ads().ShowReward();
   Step();
-  EXPECT_TRUE(Toasted(msg::VIDEO_LOADING));
+  EXPECT_TRUE(Toasted(Localized(msg::VIDEO_LOADING)));
   EXPECT_FALSE(Shown(E(), "Rewarded"));
 
   // The service fills again; the video asked for now is there after its load.
@@ -111,7 +111,7 @@ TEST_F(NoBackendTest, WithoutABackendNoBannerNoInterstitialAndAVideoCannotPay) {
   EXPECT_FALSE(Shown(E(), "Banner"));
   EXPECT_FALSE(Shown(E(), "Interstitial"));
   EXPECT_FALSE(WatchRewardedVideo().has_value());
-  EXPECT_TRUE(Toasted(msg::SILVER_FAILED));
+  EXPECT_TRUE(Toasted(Localized(msg::SILVER_FAILED)));
   EXPECT_EQ(Settings().Reward(), 0);
 }
 

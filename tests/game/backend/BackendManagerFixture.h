@@ -14,6 +14,7 @@
 #include "game/backend/BackendManager.h"
 #include "game/core/GameEvent.h"
 #include "platform/events/EventBus.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 #include "tests/services/backend/BackendTestServer.h"
 
@@ -70,6 +71,8 @@ class BackendManagerTest : public ::testing::Test {
     }
   }
 
+  // The player's text of a localization key, as toasts show it.
+  static std::string Localized(std::string_view key) { return platform::Localization::Get(key); }
   bool Toasted(std::string_view text) const { return ToastCount(text) > 0; }
   std::size_t ToastCount(std::string_view text) const {
     const auto& history = platform::Toast::History();

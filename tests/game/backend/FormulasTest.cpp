@@ -42,6 +42,7 @@ TEST(NicknameRuleTest, CharactersFirstThenLength) {
       {"abcdefghijklmno", std::nullopt},
       {"Ninja99", std::nullopt},
       {"\xff\xfe\xfd", NICKNAME_SPECIAL_CHARACTERS},
+      {"\xc1\xa1xy", NICKNAME_SPECIAL_CHARACTERS},  // an overlong "a" is not UTF-8
   };
   for (const auto& [name, message] : cases) EXPECT_EQ(NicknameRule::Check(name), message) << name;
 }

@@ -57,7 +57,7 @@ TEST_F(GoodsFlowTest, APurchaseChargesTheCatalogPriceAndOwnsTheItemAtOnce) {
   EXPECT_FALSE(manager->IsLoading());
   // The second purchase is refused here, without asking the server.
   EXPECT_EQ(Buy("Character", noName), "error");
-  EXPECT_TRUE(Toasted(msg::ALREADY_OWNED));
+  EXPECT_TRUE(Toasted(Localized(msg::ALREADY_OWNED)));
   EXPECT_EQ(Balance("GD"), "500");
   // The owned skins are sorted by their Korean names: 무명 before 유성.
   EXPECT_EQ(manager->Characters(), (std::vector<std::string>{"NoName", "Yusung"}));
@@ -79,7 +79,7 @@ TEST_F(GoodsFlowTest, PurchaseErrorsShowTheirMessages) {
     SCOPED_TRACE(c.item.ItemId);
     platform::Toast::ClearHistory();
     EXPECT_EQ(Buy("Weapon", c.item), "error");
-    EXPECT_TRUE(Toasted(c.message));
+    EXPECT_TRUE(Toasted(Localized(c.message)));
     EXPECT_FALSE(manager->IsLoading());
   }
 }
@@ -88,7 +88,7 @@ TEST_F(GoodsFlowTest, APurchaseBeforeTheInventoryHasLoadedReloadsIt) {
   std::string outcome;
   manager->PurchaseItem("Weapon", {"Sword", {{"SV", 2000}}}, [&] { outcome = "ok"; }, [&] { outcome = "error"; });
   EXPECT_EQ(outcome, "error");
-  EXPECT_TRUE(Toasted(msg::INVENTORY_NOT_READY));
+  EXPECT_TRUE(Toasted(Localized(msg::INVENTORY_NOT_READY)));
 }
 
 TEST_F(GoodsFlowTest, RemovingAdsTakesEffectAtOnce) {
@@ -108,7 +108,7 @@ TEST_F(GoodsFlowTest, TheExchangeNeedsAThousandGold) {
   manager->ExchangeGold([&] { outcome = "ok"; }, [&] { outcome = "error"; });
   ASSERT_TRUE(StepUntil([&] { return !outcome.empty(); }));
   EXPECT_EQ(outcome, "error");
-  EXPECT_TRUE(Toasted(msg::INSUFFICIENT_FUNDS));
+  EXPECT_TRUE(Toasted(Localized(msg::INSUFFICIENT_FUNDS)));
   EXPECT_EQ(manager->Silver(), 100);
   EXPECT_EQ(Balance("SV"), "100");
 
@@ -132,7 +132,7 @@ TEST_F(GoodsFlowTest, SilverChangesQueueInsteadOfBeingDropped) {
   manager->UpdateSilver(50, [&] { order.push_back(4); }, {});
   ASSERT_TRUE(StepUntil([&] { return order.size() == 3; }));
   EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
-  EXPECT_TRUE(Toasted(msg::SILVER_PENALTY_100));
+  EXPECT_TRUE(Toasted(Localized(msg::SILVER_PENALTY_100)));
   EXPECT_EQ(manager->Silver(), 150);
   EXPECT_EQ(Balance("SV"), "150");
   EXPECT_TRUE(manager->IsLoading()) << "silver changes leave the busy flag alone";
@@ -150,7 +150,7 @@ TEST_F(GoodsFlowTest, ARewardLargerThanTheGamePaysIsRefused) {
   manager->UpdateSilver(100000, {}, [&] { failed = true; });
   ASSERT_TRUE(StepUntil([&] { return failed; }));
   manager->UpdateGold(5000, {}, {});
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::GOLD_FAILED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::GOLD_FAILED)); }));
   bool credited = false;
   manager->UpdateGold(1000, [&] { credited = true; }, {});
   ASSERT_TRUE(StepUntil([&] { return credited; }));
@@ -174,7 +174,7 @@ TEST_F(GoodsFlowTest, ThePaidRenameIsOneOperation) {
   SignUp("oldname");
   bool renamed = false;
   manager->ChangeNickName("newname", 500, [&] { renamed = true; });
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::INSUFFICIENT_FUNDS); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::INSUFFICIENT_FUNDS)); }));
   EXPECT_FALSE(manager->IsLoading());
   EXPECT_EQ(manager->UserName(), "oldname");
 
@@ -182,7 +182,7 @@ TEST_F(GoodsFlowTest, ThePaidRenameIsOneOperation) {
   ASSERT_EQ(server->Post("/v1/profile/display-name", {{"displayName", "Taken"}}, ticket).status, 200);
   Fund(600, 0);
   manager->ChangeNickName("taken", 500, [&] { renamed = true; });
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::NAME_TAKEN); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::NAME_TAKEN)); }));
   EXPECT_EQ(Balance("GD"), "600");
 
   manager->ChangeNickName("newname", 500, [&] { renamed = true; });

@@ -19,7 +19,7 @@ TEST_F(RecordsFlowTest, AReportedTimeComesBackAsTheRecordASecondLater) {
   EXPECT_GT(manager->WorldBest(), 2'000'000.0f);
   EXPECT_EQ(manager->MyBest(), 0.0f);
   manager->ReportScore(1, 0.2505f);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::WORLD_RECORD); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::WORLD_RECORD)); }));
   const std::int64_t shownAt = harness->GetEngine().GetClock().frameCount;
   ASSERT_TRUE(StepUntil([&] { return manager->MyBests().count("stage1") == 1; }));
   EXPECT_GE(harness->GetEngine().GetClock().frameCount - shownAt, 60) << "a second of frames";
@@ -36,7 +36,7 @@ TEST_F(RecordsFlowTest, AReportedTimeComesBackAsTheRecordASecondLater) {
   // The same time again is a personal record only.
   platform::Toast::ClearHistory();
   manager->ReportScore(1, 0.25f);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::PERSONAL_RECORD); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::PERSONAL_RECORD)); }));
 }
 
 TEST_F(RecordsFlowTest, ClearCountsComeFromTheSentinelsPosition) {
@@ -122,10 +122,10 @@ TEST_F(RecordsFlowTest, TheRatingRowsOfASignedOutPlayerAreNotLoaded) {
 TEST_F(RecordsFlowTest, ARefusedRecordShowsItsReason) {
   SignUp("refused");
   manager->ReportScore(99, 1.0f);  // no such stage statistic
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::RECORD_UNKNOWN); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::RECORD_UNKNOWN)); }));
   manager->Logout();
   manager->ReportScore(1, 1.0f);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::RECORD_ACCOUNT_NOT_FOUND); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::RECORD_ACCOUNT_NOT_FOUND)); }));
 }
 
 TEST_F(RecordsFlowTest, TheSelectedStageDecidesWhichRecordsAreShown) {

@@ -23,12 +23,12 @@ TEST_F(SignInFlowTest, ANewDeviceSignsUpThroughTheNewUserWindow) {
   EXPECT_FALSE(manager->IsLoading());
   EXPECT_FALSE(manager->IsLogin());
   EXPECT_EQ(manager->Id().size(), 16u);
-  EXPECT_FALSE(Toasted(msg::BETA_VERSION)) << "the versions are equal";
+  EXPECT_FALSE(Toasted(Localized(msg::BETA_VERSION))) << "the versions are equal";
 
   bool created = false;
   manager->CreateUser("닌자왕", [&] { created = true; });
   ASSERT_TRUE(StepUntil([&] { return created && manager->UserInventory() && manager->Rank() != 0; }));
-  EXPECT_TRUE(Toasted(msg::ACCOUNT_CREATED));
+  EXPECT_TRUE(Toasted(Localized(msg::ACCOUNT_CREATED)));
   EXPECT_EQ(manager->UserName(), "닌자왕");
   EXPECT_TRUE(manager->IsLogin());
   EXPECT_FALSE(manager->NoAd());
@@ -68,10 +68,10 @@ TEST_F(SignInFlowTest, ATakenNicknameKeepsTheNewUserWindowOpen) {
   ASSERT_TRUE(StepUntil([&] { return CountOf(GameEvent::NEW_USER) == 1; }));
   bool created = false;
   manager->CreateUser("taken", [&] { created = true; });
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::NICKNAME_TAKEN); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::NICKNAME_TAKEN)); }));
   // A name the server refuses (reserved) fails at the second step.
   manager->CreateUser("tamrix", [&] { created = true; });
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::ACCOUNT_CREATION_FAILED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::ACCOUNT_CREATION_FAILED)); }));
   EXPECT_FALSE(created);
   EXPECT_FALSE(manager->IsLogin());
 }
@@ -98,12 +98,12 @@ TEST_P(VersionGateTest, TheTitleVersionDecides) {
   manager = MakeManager(c.client, dir / "identity.json");
   manager->Startup();
   ASSERT_TRUE(StepUntil([&] {
-    return CountOf(GameEvent::OLD_VERSION) > 0 || CountOf(GameEvent::NEW_USER) > 0 || Toasted(msg::VERSION_CHECK_FAILED);
+    return CountOf(GameEvent::OLD_VERSION) > 0 || CountOf(GameEvent::NEW_USER) > 0 || Toasted(Localized(msg::VERSION_CHECK_FAILED));
   }));
   EXPECT_EQ(CountOf(GameEvent::OLD_VERSION) > 0, c.oldVersion);
-  EXPECT_EQ(Toasted(msg::BETA_VERSION), c.beta);
+  EXPECT_EQ(Toasted(Localized(msg::BETA_VERSION)), c.beta);
   EXPECT_EQ(manager->IsBetaVersion(), c.beta);
-  EXPECT_EQ(Toasted(msg::VERSION_CHECK_FAILED), c.checkFailed);
+  EXPECT_EQ(Toasted(Localized(msg::VERSION_CHECK_FAILED)), c.checkFailed);
   EXPECT_EQ(CountOf(GameEvent::NEW_USER) > 0, !c.oldVersion && !c.checkFailed);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SignInFlowTest, ABetaClientRefusesToWriteRecords) {
   Settle();
   EXPECT_FALSE(called);
   EXPECT_EQ(std::count(platform::Toast::History().begin(), platform::Toast::History().end(),
-                       std::string(msg::BETA_NO_RECORDS)),
+                       Localized(msg::BETA_NO_RECORDS)),
             2);
   EXPECT_EQ(manager->Rank(), 1000);
   EXPECT_TRUE(server->GetStore().Statistics(manager->Id(), std::nullopt).empty());
@@ -132,7 +132,7 @@ TEST_F(SignInFlowTest, ARefusedDeviceFailsThePlatformSignIn) {
   ASSERT_EQ(server->Post("/v1/device/code", {{"deviceId", identity->deviceId}, {"deviceSecret", std::string(64, 'e')}}).status,
             200);
   manager->Startup();
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::PLATFORM_SIGN_IN_FAILED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::PLATFORM_SIGN_IN_FAILED)); }));
   EXPECT_FALSE(manager->IsLoading());
   EXPECT_FALSE(manager->IsLogin());
 }
@@ -166,8 +166,8 @@ TEST_F(SignInFlowTest, TheDeviceCheckSignsOutAnAccountUsedElsewhere) {
   manager->CheckDeviceId([&](bool ok) { answer = ok; });
   ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
   EXPECT_FALSE(*answer);
-  EXPECT_TRUE(Toasted(msg::OTHER_DEVICE));
-  EXPECT_TRUE(Toasted(msg::SIGNED_OUT));
+  EXPECT_TRUE(Toasted(Localized(msg::OTHER_DEVICE)));
+  EXPECT_TRUE(Toasted(Localized(msg::SIGNED_OUT)));
   EXPECT_FALSE(manager->IsLogin());
 }
 
@@ -203,7 +203,7 @@ TEST_F(SignInFlowTest, LogoutClearsTheCacheButKeepsTheRating) {
   EXPECT_FALSE(manager->UserDic());
   EXPECT_EQ(manager->Stage(), 0);
   EXPECT_EQ(manager->Characters(), std::vector<std::string>{"Yusung"});
-  EXPECT_TRUE(Toasted(msg::SIGNED_OUT));
+  EXPECT_TRUE(Toasted(Localized(msg::SIGNED_OUT)));
   EXPECT_EQ(events, (std::vector<std::string>{std::string(GameEvent::USER_UPDATED), std::string(GameEvent::WORLD_BEST_LOADED)}));
   EXPECT_EQ(room, (std::vector<std::string>{"connect leaver 0.1", "disconnect"}));
   // The session is gone on the server too: a call now fails.

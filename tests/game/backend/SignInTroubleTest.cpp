@@ -83,7 +83,7 @@ TEST_F(SignInTroubleTest, ABackendDownIsToldOnceThenRetriedQuietlyUntilItComesUp
   const int port = FreePort();
   manager = ManagerAt("http://127.0.0.1:" + std::to_string(port), 0.5f);
   manager->Startup();
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::CONNECTION_POOR); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::CONNECTION_POOR)); }));
   EXPECT_FALSE(manager->IsLoading());
   bool busySeen = false;
   ASSERT_TRUE(StepUntil([&] {
@@ -91,12 +91,12 @@ TEST_F(SignInTroubleTest, ABackendDownIsToldOnceThenRetriedQuietlyUntilItComesUp
     return failedAttempts >= 3;
   })) << "no retries";
   EXPECT_FALSE(busySeen) << "nothing is held busy between or during the quiet retries";
-  EXPECT_EQ(ToastCount(msg::CONNECTION_POOR), 1u);
-  EXPECT_FALSE(Toasted(msg::PLATFORM_SIGN_IN_FAILED));
+  EXPECT_EQ(ToastCount(Localized(msg::CONNECTION_POOR)), 1u);
+  EXPECT_FALSE(Toasted(Localized(msg::PLATFORM_SIGN_IN_FAILED)));
 
   BringUp(port);
   ASSERT_TRUE(StepUntil([&] { return CountOf(GameEvent::NEW_USER) == 1; })) << "signed in without a restart";
-  EXPECT_EQ(ToastCount(msg::CONNECTION_POOR), 1u);
+  EXPECT_EQ(ToastCount(Localized(msg::CONNECTION_POOR)), 1u);
   bool created = false;
   manager->CreateUser("lateriser", [&] { created = true; });
   ASSERT_TRUE(StepUntil([&] { return created && manager->IsLogin(); }));
@@ -110,11 +110,11 @@ TEST_F(SignInTroubleTest, TheSignInButtonRetriesAtOnce) {
   // The quiet retry would come long after this test.
   manager = ManagerAt("http://127.0.0.1:" + std::to_string(port), 600.0f);
   manager->Startup();
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::CONNECTION_POOR); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::CONNECTION_POOR)); }));
   // Still down: a retry the player asks for is answered, again.
   manager->Login();
   EXPECT_TRUE(manager->IsLoading());
-  ASSERT_TRUE(StepUntil([&] { return ToastCount(msg::CONNECTION_POOR) == 2; }));
+  ASSERT_TRUE(StepUntil([&] { return ToastCount(Localized(msg::CONNECTION_POOR)) == 2; }));
   EXPECT_FALSE(manager->IsLoading());
 
   BringUp(port);
@@ -135,7 +135,7 @@ TEST_F(SignInTroubleTest, AMalformedAnswerToTheSignInIsToldLikeAnUnreachableServ
     ScriptedServer broken(ScriptedServer::Http(500, body));
     manager = ManagerAt(broken.Url());
     manager->Startup();
-    ASSERT_TRUE(StepUntil([&] { return Toasted(msg::CONNECTION_POOR); }));
+    ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::CONNECTION_POOR)); }));
     EXPECT_EQ(failedAttempts, 1u) << "one log line";
     EXPECT_FALSE(manager->IsLoading());
     EXPECT_FALSE(manager->IsLogin());
@@ -151,16 +151,16 @@ TEST_F(SignInTroubleTest, AWronglyTypedIdentityFileIsReplacedAndThePlayerTold) {
   manager->Startup();
   EXPECT_EQ(manager->status(), ManagerStatus::Started);
   ASSERT_TRUE(StepUntil([&] { return CountOf(GameEvent::NEW_USER) == 1; })) << "the sign-in goes on";
-  EXPECT_TRUE(Toasted(msg::DEVICE_IDENTITY_LOST));
+  EXPECT_TRUE(Toasted(Localized(msg::DEVICE_IDENTITY_LOST)));
   EXPECT_TRUE(std::filesystem::exists(dir / "identity.json.damaged"));
-  EXPECT_FALSE(Toasted(msg::PLATFORM_SIGN_IN_FAILED));
+  EXPECT_FALSE(Toasted(Localized(msg::PLATFORM_SIGN_IN_FAILED)));
 
   // The next start reads the new identity and tells nothing.
   platform::Toast::ClearHistory();
   manager = MakeManager(clientVersion, dir / "identity.json");
   manager->Startup();
   ASSERT_TRUE(StepUntil([&] { return CountOf(GameEvent::NEW_USER) == 2; }));
-  EXPECT_FALSE(Toasted(msg::DEVICE_IDENTITY_LOST));
+  EXPECT_FALSE(Toasted(Localized(msg::DEVICE_IDENTITY_LOST)));
 }
 
 }  // namespace

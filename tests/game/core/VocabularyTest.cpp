@@ -7,6 +7,7 @@
 #include "game/core/Constants.h"
 #include "game/core/GameEvent.h"
 #include "game/core/ObjectNames.h"
+#include "platform/localization/Localization.h"
 
 namespace game {
 namespace {
@@ -26,8 +27,8 @@ TEST(ConstantsTest, DefaultEntryOfEachTable) {
   EXPECT_EQ(Constants::Weapons[0], "Kunai");
   EXPECT_EQ(Constants::Chakras[0], "Jump");
   EXPECT_EQ(Constants::Traps[0], "Plant");
-  EXPECT_EQ(Constants::StoryMaps[0][0], "낯선 바위절벽");
-  EXPECT_EQ(Constants::StoryMaps[1][0], "바론과의 만남");
+  EXPECT_EQ(platform::Localization::Get(Constants::StoryMaps[0][0]), "낯선 바위절벽");
+  EXPECT_EQ(platform::Localization::Get(Constants::StoryMaps[1][0]), "바론과의 만남");
 }
 
 TEST(ConstantsTest, CloudIsTheOnlyFloatingTrap) {
@@ -39,10 +40,8 @@ TEST(ConstantsTest, CloudIsTheOnlyFloatingTrap) {
 TEST(ConstantsTest, MultiplayerMapListsStartWithTheRandomEntry) {
   ASSERT_EQ(Constants::RacingMaps.size(), 9u);
   ASSERT_EQ(Constants::SurvivalMaps.size(), 3u);
-  for (std::string_view first : {Constants::RacingMaps[0], Constants::SurvivalMaps[0]}) {
-    EXPECT_EQ(first, "랜 덤");
-    EXPECT_NE(first.find(' '), std::string_view::npos) << "the random entry keeps its inner space";
-  }
+  EXPECT_EQ(Constants::RacingMaps[0], Constants::SurvivalMaps[0]);
+  EXPECT_EQ(platform::Localization::Get(Constants::RacingMaps[0]), "랜 덤") << "the random entry keeps its inner space";
 }
 
 TEST(ConstantsTest, IndividualSilverRewardRunsFromLastToWinnerOfFour) {

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/rooms/NetEvent.h"
 #include "game/rooms/NetworkVocabulary.h"
-#include "game/rooms/PlayerHelper.h"
-#include "game/rooms/RoomHelper.h"
-#include "protocol/Codes.h"
 #include "services/room/LobbyFilter.h"
 
 namespace game {
@@ -38,19 +34,6 @@ TEST(NetworkVocabularyTest, AQuoteInThePlayerIdIsEscaped) {
   EXPECT_FALSE(filter->Matches(farAway));
   const protocol::ValueMap ownRoom{{"C0", protocol::Value(std::int32_t{1000})}, {"C1", protocol::Value(id)}};
   EXPECT_FALSE(filter->Matches(ownRoom));
-}
-
-TEST(NetworkVocabularyTest, KeysAndCodesMatchThePropertyReaders) {
-  EXPECT_EQ(RoomHelper::MODE_KEY, NetworkVocabulary::MODE);
-  EXPECT_EQ(RoomHelper::MAP_KEY, NetworkVocabulary::MAP);
-  EXPECT_EQ(RoomHelper::ISTEAM_KEY, NetworkVocabulary::IS_TEAM);
-  EXPECT_EQ(RoomHelper::PLAYERS_KEY, NetworkVocabulary::PLAYERS);
-  EXPECT_EQ(PlayerHelper::TEAM_KEY, NetworkVocabulary::TEAM);
-  EXPECT_EQ(PlayerHelper::ISPLAYER_KEY, NetworkVocabulary::IS_PLAYER);
-  EXPECT_EQ(NetworkVocabulary::PASSWORD, protocol::reserved_keys::PASSWORD);
-  EXPECT_EQ(NetworkVocabulary::BANNED, protocol::reserved_keys::BANNED);
-  EXPECT_EQ(NetEvent::WATCHER_SOUND, 1);
-  EXPECT_EQ(NetEvent::CHAT, 2);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "game/single_player/StoryGameManager.h"
 #include "game/single_player/StorySelection.h"
 #include "platform/events/EventBus.h"
+#include "platform/localization/Localization.h"
 #include "platform/multiplayer/Register.h"
 #include "platform/toast/Toast.h"
 #include "tests/services/backend/BackendTestServer.h"
@@ -209,6 +210,8 @@ class StoryTest : public ::testing::Test {
 
   IBackendManager* Backend() { return Managers::Instance() != nullptr ? Managers::Instance()->Backend.get() : nullptr; }
 
+  // The player's text of a localization key, as toasts and labels show it.
+  static std::string Localized(std::string_view key) { return platform::Localization::Get(key); }
   bool Toasted(std::string_view text) const {
     const auto& history = platform::Toast::History();
     return std::find(history.begin(), history.end(), std::string(text)) != history.end();

@@ -49,7 +49,7 @@ TEST_F(StoryRewardsTest, FirstClearsPayByStage) {
     ASSERT_TRUE(m->clearWindow->ActiveSelf());
     EXPECT_EQ(E().GetClock().timeScale, 0.0f);
     for (std::string_view toast : c.toasts) {
-      EXPECT_TRUE(StepUntil([&] { return Toasted(toast); })) << toast;
+      EXPECT_TRUE(StepUntil([&] { return Toasted(Localized(toast)); })) << toast;
     }
     ASSERT_TRUE(StepUntil([&] { return Account().Stage() == stage + 1; }));
     Settle();
@@ -68,7 +68,7 @@ TEST_F(StoryRewardsTest, FirstClearsPayByStage) {
   EXPECT_TRUE(OwnsSkin(Account()));
   EXPECT_TRUE(Managers::Instance()->Setting->IsSkinRewarded);
   EXPECT_FALSE(Manager()->SilverEffect->ActiveSelf()) << "the skin effect replaces the silver one";
-  EXPECT_FALSE(Toasted(msg::SKIN_RECEIVED)) << "the first clear's skin comes without that message";
+  EXPECT_FALSE(Toasted(Localized(msg::SKIN_RECEIVED))) << "the first clear's skin comes without that message";
 }
 
 TEST_F(StoryRewardsTest, ARepeatedClearOfStageEightGrantsAMissingSkinOnly) {
@@ -79,7 +79,7 @@ TEST_F(StoryRewardsTest, ARepeatedClearOfStageEightGrantsAMissingSkinOnly) {
   StoryGameManager* m = Enter(8);
   ASSERT_NE(m, nullptr);
   WalkToFinish(*m);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::SKIN_RECEIVED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::SKIN_RECEIVED)); }));
   EXPECT_TRUE(OwnsSkin(Account()));
   Settle();
   EXPECT_EQ(Balance("SV"), silver) << "no reward for a repeated clear";
@@ -92,7 +92,7 @@ TEST_F(StoryRewardsTest, ARepeatedClearOfStageEightGrantsAMissingSkinOnly) {
   ASSERT_NE(m, nullptr);
   WalkToFinish(*m);
   Settle();
-  EXPECT_FALSE(Toasted(msg::SKIN_RECEIVED));
+  EXPECT_FALSE(Toasted(Localized(msg::SKIN_RECEIVED)));
 }
 
 TEST_F(StoryRewardsTest, ATimeIsReportedOnlyWhenItBeatsTheKnownBest) {
@@ -103,7 +103,7 @@ TEST_F(StoryRewardsTest, ATimeIsReportedOnlyWhenItBeatsTheKnownBest) {
   WalkToFinish(*m);
   const float first = m->timer;
   EXPECT_EQ(m->MyBest->text, "0.00") << "no best known before the first record";
-  ASSERT_TRUE(StepUntil([&] { return Toasted(backend_messages::WORLD_RECORD); })) << "no best known: reported";
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::WORLD_RECORD)); })) << "no best known: reported";
   ASSERT_TRUE(StepUntil([&] { return Account().MyBest() != 0.0f; }));
   EXPECT_NEAR(Account().MyBest(), first, 0.001f);
   const auto statistics = server->GetStore().Statistics(Account().Id(), std::vector<std::string>{"exp"});
@@ -123,8 +123,8 @@ TEST_F(StoryRewardsTest, ATimeIsReportedOnlyWhenItBeatsTheKnownBest) {
   EXPECT_EQ(m->MyBest->text, StoryTimerText::TwoDecimals(Account().MyBest()));
   EXPECT_EQ(m->Current->text, StoryTimerText::TwoDecimals(m->timer));
   Settle(80);
-  EXPECT_FALSE(Toasted(backend_messages::WORLD_RECORD));
-  EXPECT_FALSE(Toasted(backend_messages::PERSONAL_RECORD));
+  EXPECT_FALSE(Toasted(Localized(backend_messages::WORLD_RECORD)));
+  EXPECT_FALSE(Toasted(Localized(backend_messages::PERSONAL_RECORD)));
   EXPECT_NEAR(Account().MyBest(), first, 0.001f);
 
   // Faster: starts next to the finish; reported.
@@ -133,7 +133,7 @@ TEST_F(StoryRewardsTest, ATimeIsReportedOnlyWhenItBeatsTheKnownBest) {
   m->ninja->Body()->SetPosition({9.5f, 1.6f});
   WalkToFinish(*m);
   EXPECT_LT(m->timer, first);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(backend_messages::WORLD_RECORD); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::WORLD_RECORD)); }));
 }
 
 // Touches the world 1.5 units right of and 1 unit above the camera's centre for one frame
@@ -203,7 +203,7 @@ TEST_F(StoryBetaTest, ABetaClientRecordsNothing) {
   Settle(80);
   EXPECT_EQ(Balance("SV"), silver);
   EXPECT_EQ(Account().Stage(), 0);
-  EXPECT_FALSE(Toasted(backend_messages::WORLD_RECORD));
+  EXPECT_FALSE(Toasted(Localized(backend_messages::WORLD_RECORD)));
 }
 
 }  // namespace

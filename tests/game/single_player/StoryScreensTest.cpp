@@ -66,7 +66,7 @@ TEST_F(StoryScreensTest, StartClearAndFailureWindows) {
 
   WalkToFinish(*m);
   ASSERT_TRUE(m->clearWindow->ActiveSelf());
-  ASSERT_TRUE(StepUntil([&] { return Toasted(story_messages::SILVER_RECEIVED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(story_messages::SILVER_RECEIVED)); }));
   Step(20);  // the reward particles run on real time while the game is frozen
   Save("story-clear.png");
   EXPECT_TRUE(PanelAt(WIDTH / 2, HEIGHT / 2 - 320)) << "the clear panel is 1400 units high";

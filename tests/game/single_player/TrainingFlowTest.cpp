@@ -34,9 +34,9 @@ TEST_F(TrainingFlowTest, PlaysTheStoryMapAtOnceAndTheGoalDoesNothing) {
   EXPECT_EQ(E().GetClock().timeScale, 1.0f);
   EXPECT_FALSE(m->pauseWindow->ActiveSelf());
   EXPECT_FALSE(m->MessageHolder->ActiveSelf());
-  EXPECT_EQ(m->InvicibleText->text, texts::INVINCIBLE_ON);
-  EXPECT_EQ(m->TeleportText->text, texts::TELEPORT_ON);
-  EXPECT_EQ(m->KunaiText->text, texts::KUNAI_ON);
+  EXPECT_EQ(m->InvicibleText->text, Localized(texts::INVINCIBLE_ON));
+  EXPECT_EQ(m->TeleportText->text, Localized(texts::TELEPORT_ON));
+  EXPECT_EQ(m->KunaiText->text, Localized(texts::KUNAI_ON));
   // The ninja's place in the map (3, 1.6), where it stood before the first physics step.
   EXPECT_FLOAT_EQ(m->SpawnPoint->transform().Position().x, 3.0f) << "the respawn point starts at the ninja";
   EXPECT_FLOAT_EQ(m->SpawnPoint->transform().Position().y, 1.6f);
@@ -144,7 +144,7 @@ TEST_F(TrainingFlowTest, AStageThatCannotLoadSaysSoAndOffersTheWayOut) {
   EXPECT_NE(std::find(errors.begin(), errors.end(), "Training: stage 1-4 could not be loaded"), errors.end());
   EXPECT_FALSE(m->ninja);
   ASSERT_TRUE(m->MessageHolder->ActiveSelf());
-  EXPECT_EQ(m->MessageHolder->GetComponentInChildren<engine::Text>()->text, texts::STAGE_NOT_LOADED);
+  EXPECT_EQ(m->MessageHolder->GetComponentInChildren<engine::Text>()->text, Localized(texts::STAGE_NOT_LOADED));
   EXPECT_TRUE(m->pauseWindow->ActiveSelf());
   m->Continue();
   EXPECT_TRUE(m->pauseWindow->ActiveSelf()) << "nothing to go back to";

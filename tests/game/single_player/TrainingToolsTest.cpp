@@ -52,7 +52,7 @@ TEST_F(TrainingToolsTest, InvincibilityIgnoresEveryFailureUntilSwitchedOff) {
 
   Click("InvincibleButton");
   EXPECT_TRUE(m->isInvicible);
-  EXPECT_EQ(m->InvicibleText->text, texts::INVINCIBLE_OFF);
+  EXPECT_EQ(m->InvicibleText->text, Localized(texts::INVINCIBLE_OFF));
   Hold(engine::Key::Left, true);
   ASSERT_TRUE(StepUntil([&] { return failed > 0; }, 300));
   Hold(engine::Key::Left, false);
@@ -63,7 +63,7 @@ TEST_F(TrainingToolsTest, InvincibilityIgnoresEveryFailureUntilSwitchedOff) {
 
   Click("InvincibleButton");
   EXPECT_FALSE(m->isInvicible);
-  EXPECT_EQ(m->InvicibleText->text, texts::INVINCIBLE_ON);
+  EXPECT_EQ(m->InvicibleText->text, Localized(texts::INVINCIBLE_ON));
   EXPECT_THAT(m->ninja->Body()->Position(), Near(start)) << "the next report inside the spikes respawns it";
 }
 
@@ -76,7 +76,7 @@ TEST_F(TrainingToolsTest, TheRespawnPointFollowsTheNextTouchOutsideTheButtons) {
   Click("RespawnButton");
   EXPECT_TRUE(m->isRespawnPoint);
   ASSERT_TRUE(m->MessageHolder->ActiveSelf());
-  EXPECT_EQ(m->MessageHolder->GetComponentInChildren<engine::Text>()->text, texts::TOUCH_RESPAWN_POINT);
+  EXPECT_EQ(m->MessageHolder->GetComponentInChildren<engine::Text>()->text, Localized(texts::TOUCH_RESPAWN_POINT));
   EXPECT_EQ(m->SpawnPoint->transform().Position(), start) << "the button's own touch does not count";
   Tap(ScreenOf(ControlNames::JUMP));
   EXPECT_EQ(m->SpawnPoint->transform().Position(), start) << "nor one on the controls";
@@ -115,7 +115,7 @@ TEST_F(TrainingToolsTest, TeleportFollowsADraggedFingerAndIgnoresButtons) {
   EXPECT_NEAR(m->ninja->Body()->Position().x, startX, 0.05f) << "off: a touch does nothing";
   Click("TeleportButton");
   EXPECT_TRUE(m->isTeleport);
-  EXPECT_EQ(m->TeleportText->text, texts::TELEPORT_OFF);
+  EXPECT_EQ(m->TeleportText->text, Localized(texts::TELEPORT_OFF));
   EXPECT_NEAR(m->ninja->Body()->Position().x, startX, 0.05f) << "the button's touch is not a target";
 
   Down(ScreenAt({6.0f, 4.0f}));
@@ -140,7 +140,7 @@ TEST_F(TrainingToolsTest, TeleportFollowsADraggedFingerAndIgnoresButtons) {
   EXPECT_NEAR(m->ninja->Body()->Position().x, before.x, 0.05f) << "a touch on the controls is not a target";
 
   Click("TeleportButton");
-  EXPECT_EQ(m->TeleportText->text, texts::TELEPORT_ON);
+  EXPECT_EQ(m->TeleportText->text, Localized(texts::TELEPORT_ON));
   Tap(ScreenAt({10.0f, 4.0f}));
   EXPECT_NEAR(m->ninja->Body()->Position().x, before.x, 0.05f) << "off again";
 }
@@ -151,7 +151,7 @@ TEST_F(TrainingToolsTest, UnlimitedWeaponsKeepTheCountAndSwitchingOffResumesNorm
   ASSERT_TRUE(m->ninja);
   Click("KunaiButton");
   EXPECT_TRUE(m->ninja->isInfiniteWeapon);
-  EXPECT_EQ(m->KunaiText->text, texts::KUNAI_OFF);
+  EXPECT_EQ(m->KunaiText->text, Localized(texts::KUNAI_OFF));
 
   int thrown = 0;
   int flying = FlyingWeapons();
@@ -168,7 +168,7 @@ TEST_F(TrainingToolsTest, UnlimitedWeaponsKeepTheCountAndSwitchingOffResumesNorm
 
   Click("KunaiButton");
   EXPECT_FALSE(m->ninja->isInfiniteWeapon);
-  EXPECT_EQ(m->KunaiText->text, texts::KUNAI_ON);
+  EXPECT_EQ(m->KunaiText->text, Localized(texts::KUNAI_ON));
   Hold(engine::Key::A, true);
   ASSERT_TRUE(StepUntil([&] { return m->ninja->CurrentWeapon == Ninja::WEAPON_MAX - 1; }, 20));
   Hold(engine::Key::A, false);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
@@ -25,13 +28,20 @@ class TutorialTest : public StoryTest {
   static std::string Instruction(int step) { return "설명 " + std::to_string(step); }
   static engine::Vec2 StartOf(int step) { return {10.0f * static_cast<float>(step) + 3.0f, 2.0f}; }
   static engine::Vec2 NinjaAt(TutorialManager& m) { return m.ninja->GetComponent<Ninja>()->Body()->Position(); }
+  // The shipped text table with `instructions` in place of the tutorial's own.
+  static void UseInstructions(const std::map<std::string, std::string, std::less<>>& instructions) {
+    std::ifstream in(platform::Localization::DefaultFile());
+    auto table = nlohmann::json::parse(in).get<std::map<std::string, std::string, std::less<>>>();
+    for (const auto& [key, text] : instructions) table[key] = text;
+    platform::Localization::SetTable(std::move(table));
+  }
 
  protected:
   void SetUp() override {
     StoryTest::SetUp();
-    std::map<std::string, std::string, std::less<>> table;
-    for (int step = 0; step <= TutorialManager::LAST_STEP; ++step) table.emplace(Key(step), Instruction(step));
-    platform::Localization::SetTable(std::move(table));
+    std::map<std::string, std::string, std::less<>> instructions;
+    for (int step = 0; step <= TutorialManager::LAST_STEP; ++step) instructions.emplace(Key(step), Instruction(step));
+    UseInstructions(instructions);
     InstallTutorial(E(), "TutorialCourse");
   }
   void TearDown() override {

@@ -66,8 +66,8 @@ class TutorialScreensTest : public TutorialTest {
 TEST_F(TutorialScreensTest, TheFirstStepPointsAtTheWeaponButton) {
   TutorialManager* m = EnterTutorial();
   ASSERT_NE(m, nullptr);
-  platform::Localization::SetTable({{"tutorial0", "수리검 버튼을 눌러 수리검을 던져보세요"},
-                                     {"tutorial2", "버튼을 원하는 곳으로 옮기고 닫기를 눌러주세요"}});
+  UseInstructions({{"tutorial0", "수리검 버튼을 눌러 수리검을 던져보세요"},
+                   {"tutorial2", "버튼을 원하는 곳으로 옮기고 닫기를 눌러주세요"}});
   m->UpdateStage(0);
   Step(10);
   Save("tutorial-step0.png");

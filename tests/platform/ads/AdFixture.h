@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
@@ -24,13 +25,14 @@
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
+#include "platform/localization/Localization.h"
 #include "tests/platform/ads/OverlayQueries.h"
 
 namespace platform::ads::testing {
 
 // A headless engine on the game's 540 x 1110 window (one canvas unit is 0.375 pixels), 50
 // frames a second, drawn into a picture, with the engine's advertising provider. Touches go
-// through the engine's input like the window's do.
+// through the engine's input like the window's do. The ads' words come from the game's text table.
 class AdTest : public ::testing::Test {
  protected:
   static constexpr int WIDTH = engine::Screen::DEFAULT_WIDTH, HEIGHT = engine::Screen::DEFAULT_HEIGHT;
@@ -41,9 +43,13 @@ class AdTest : public ::testing::Test {
       : sink_([this](const engine::LogRecord& record) {
           if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
         }) {
+    engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
     E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
   }
-  ~AdTest() override { E().OwnedModule<engine::RenderModule>().SetTarget(nullptr); }
+  ~AdTest() override {
+    E().OwnedModule<engine::RenderModule>().SetTarget(nullptr);
+    engine::LocalizedText::SetLookup({});
+  }
 
   engine::Engine& E() { return harness.GetEngine(); }
   AdProvider& Provider() { return AdProvider::Of(E()); }

@@ -94,7 +94,7 @@ TEST_F(FullScreenAdsTest, ARewardedVideoCountsDownOnRealTimeThenRewardsThenClose
   EXPECT_TRUE(seen.empty());
   StepSeconds(0.6f);
   EXPECT_EQ(seen, std::vector<std::string>{"reward"});
-  EXPECT_EQ(Countdown(), RewardedScreen::REWARDED_TEXT);
+  EXPECT_EQ(Countdown(), "보상 지급 완료");
   Step(100);
   EXPECT_EQ(seen.size(), 1u) << "one reward per view";
 
@@ -123,13 +123,9 @@ TEST_F(FullScreenAdsTest, AnAdOnScreenPlaysOnWhenItsOwnerLetsItGo) {
   EXPECT_TRUE(watched.expired()) << "closed and let go: the ad is freed";
 }
 
-TEST(RewardedCountdownText, RoundsTheRemainingSecondsUp) {
-  for (const auto& [remaining, text] : {std::pair{5.0f, "보상까지 5초"},
-                                        {4.01f, "보상까지 5초"},
-                                        {4.0f, "보상까지 4초"},
-                                        {0.2f, "보상까지 1초"},
-                                        {-1.0f, "보상까지 0초"}}) {
-    EXPECT_EQ(RewardedScreen::CountdownText(remaining), text) << remaining;
+TEST(RewardedCountdown, RoundsTheRemainingSecondsUp) {
+  for (const auto& [remaining, seconds] : {std::pair{5.0f, 5}, {4.01f, 5}, {4.0f, 4}, {0.2f, 1}, {-1.0f, 0}}) {
+    EXPECT_EQ(RewardedScreen::CountdownSeconds(remaining), seconds) << remaining;
   }
 }
 

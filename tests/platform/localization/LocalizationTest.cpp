@@ -53,5 +53,37 @@ TEST_F(LocalizationTest, ABadTableFileIsRefusedAndTheOldTableStays) {
   EXPECT_EQ(Localization::Get("a"), "가");
 }
 
+TEST_F(LocalizationTest, FormatFillsNumberedPlaceholdersAndLeavesTheRestAsWritten) {
+  Localization::SetTable({{"two", "{1}에게 {0}실버"},
+                          {"twice", "{0}/{0}"},
+                          {"unfilled", "{0}와 {2}"},
+                          {"not_a_placeholder", "{a} {} {0"},
+                          {"braces", "{{0}}"}});
+  struct Case {
+    std::string_view key;
+    std::vector<std::string> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"two", {"500", "유성"}, "유성에게 500실버"},
+      {"twice", {"3"}, "3/3"},
+      {"unfilled", {"가"}, "가와 {2}"},
+      {"not_a_placeholder", {"x"}, "{a} {} {0"},
+      {"braces", {"x"}, "{x}"},
+      {"missing_key", {"x"}, "missing_key"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Localization::Format(c.key, c.arguments), c.expected) << c.key;
+  EXPECT_THAT(errors, ::testing::ElementsAre("Localization: no text for key \"missing_key\""));
+}
+
+TEST_F(LocalizationTest, TheEmptyKeyIsTheEmptyTextAndNoError) {
+  EXPECT_EQ(Localization::Get(""), "");
+  EXPECT_FALSE(Localization::Has(""));
+  EXPECT_TRUE(errors.empty());
+  // A file may still give the empty key a text of its own, and then it is found.
+  Localization::SetTable({{"", "빈"}});
+  EXPECT_EQ(Localization::Get(""), "빈");
+}
+
 }  // namespace
 }  // namespace platform

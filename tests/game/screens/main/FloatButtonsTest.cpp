@@ -33,7 +33,7 @@ class FloatButtonsTest : public MainScreenTest {
 };
 
 TEST_F(FloatButtonsTest, OnlinePlayOpensForASignedInPlayerPastStageThreeWithoutDebt) {
-  EXPECT_EQ(PressOnline(), msg::PLEASE_SIGN_IN);
+  EXPECT_EQ(PressOnline(), Localized(msg::PLEASE_SIGN_IN));
   SignedUp("racer");
   struct Case {
     std::int32_t stage, silver;
@@ -48,7 +48,7 @@ TEST_F(FloatButtonsTest, OnlinePlayOpensForASignedInPlayerPastStageThreeWithoutD
     SCOPED_TRACE(c.stage * 100 + c.silver);
     Account().SetStage(c.stage);
     SetSilver(c.silver);
-    EXPECT_EQ(PressOnline(), c.refusal);
+    EXPECT_EQ(PressOnline(), Localized(c.refusal));
     EXPECT_EQ(PairShown(), c.refusal.empty());
   }
   EXPECT_EQ(PressOnline(), "");
@@ -80,14 +80,14 @@ TEST_F(FloatButtonsTest, NormalAndRankedPlayCheckTheAccountBeforeSayingOnlinePla
   ASSERT_TRUE(PairShown());
   platform::Toast::ClearHistory();
   Press(Float("Pair/NormalButton"));
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::ONLINE_NOT_READY); })) << "the device check passes";
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::ONLINE_NOT_READY)); })) << "the device check passes";
   EXPECT_TRUE(Account().IsLogin());
   EXPECT_EQ(E().ActiveSceneName(), SceneNames::MAIN);
 
   platform::Toast::ClearHistory();
   ASSERT_NE(Account().Rank(), 0);
   Press(Float("Pair/RankButton"));
-  EXPECT_TRUE(Toasted(msg::ONLINE_NOT_READY));
+  EXPECT_TRUE(Toasted(Localized(msg::ONLINE_NOT_READY)));
 
   // Signed in on another device since: the normal button signs this one out.
   server->GetStore().UpdateUserData(Account().Id(), {{"DeviceId", "another-device"}});
@@ -95,8 +95,8 @@ TEST_F(FloatButtonsTest, NormalAndRankedPlayCheckTheAccountBeforeSayingOnlinePla
   Press(Float("Pair/NormalButton"));
   ASSERT_TRUE(StepUntil([&] { return !Account().IsLogin(); }));
   Settle(5);
-  EXPECT_TRUE(Toasted(backend_messages::OTHER_DEVICE));
-  EXPECT_FALSE(Toasted(msg::ONLINE_NOT_READY));
+  EXPECT_TRUE(Toasted(Localized(backend_messages::OTHER_DEVICE)));
+  EXPECT_FALSE(Toasted(Localized(msg::ONLINE_NOT_READY)));
 }
 
 }  // namespace

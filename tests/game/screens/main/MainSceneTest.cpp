@@ -36,7 +36,7 @@ TEST_F(MainScreenTest, ANewPlayerChoosesANameWithinTheRulesAndIsTakenToTheTutori
     Type(field, refusal.name);
     Press(Ui("NewUserWindow/Background/Confirm"));
     Settle(5);
-    EXPECT_TRUE(Toasted(refusal.message));
+    EXPECT_TRUE(Toasted(Localized(refusal.message)));
     EXPECT_TRUE(ShownAt(Ui("NewUserWindow"))) << "the window stays for another try";
     EXPECT_FALSE(Account().IsLogin());
   }
@@ -44,8 +44,8 @@ TEST_F(MainScreenTest, ANewPlayerChoosesANameWithinTheRulesAndIsTakenToTheTutori
   Type(field, "닌자왕");
   Press(Ui("NewUserWindow/Background/Confirm"));
   ASSERT_TRUE(InScene(SceneNames::TUTORIAL));
-  EXPECT_TRUE(Toasted(backend_messages::ACCOUNT_CREATED));
-  EXPECT_TRUE(Toasted(main_messages::TUTORIAL_STARTS));
+  EXPECT_TRUE(Toasted(Localized(backend_messages::ACCOUNT_CREATED)));
+  EXPECT_TRUE(Toasted(Localized(main_messages::TUTORIAL_STARTS)));
   EXPECT_EQ(Account().UserName(), "닌자왕");
 
   engine::GameObject* tutorial = E().Find("TutorialManager");

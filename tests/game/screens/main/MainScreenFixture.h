@@ -3,12 +3,10 @@
 #include <string>
 
 #include "engine/ui/InputField.h"
-#include "engine/ui/LocalizedText.h"
 #include "game/screens/main/DesktopActions.h"
 #include "game/screens/main/MainScene.h"
 #include "game/screens/main/MainScreenContent.h"
 #include "game/single_player/TutorialContent.h"
-#include "platform/localization/Localization.h"
 #include "tests/game/screens/ranks/ScreenFixture.h"
 
 namespace game::testing {
@@ -20,8 +18,6 @@ class MainScreenTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     DesktopActions::Reset();
-    // The localized texts of the game's table, as the program shows them.
-    engine::LocalizedText::SetLookup([](std::string_view key) { return platform::Localization::Get(key); });
     InstallTutorial(E());
     InstallScreens(E());
     ASSERT_TRUE(E().LoadSceneNow(SceneNames::MAIN));
@@ -29,7 +25,6 @@ class MainScreenTest : public ScreenTest {
   }
   void TearDown() override {
     DesktopActions::Reset();
-    engine::LocalizedText::SetLookup({});
     ScreenTest::TearDown();
   }
 

@@ -16,10 +16,10 @@ TEST_F(MainScreenTest, TheSettingsShowTheVersionAndSignOutThroughTheSameButton) 
   Press(Ui("WindowButtons/SettingButton"));
   ASSERT_TRUE(ShownAt(Ui("SettingWindow")));
   EXPECT_EQ(TextAt(Setting("Version")), "Ver. " NINJA_CLIENT_VERSION) << "a release client: one line";
-  EXPECT_EQ(TextAt(Setting("LoginOrOut/Text")), SettingWindow::SIGN_OUT);
+  EXPECT_EQ(TextAt(Setting("LoginOrOut/Text")), Localized(SettingWindow::SIGN_OUT));
   Press(Setting("LoginOrOut"));
   ASSERT_TRUE(StepUntil([&] { return !Account().IsLogin(); }));
-  EXPECT_EQ(TextAt(Setting("LoginOrOut/Text")), SettingWindow::SIGN_IN) << "USER_UPDATED at the sign-out";
+  EXPECT_EQ(TextAt(Setting("LoginOrOut/Text")), Localized(SettingWindow::SIGN_IN)) << "USER_UPDATED at the sign-out";
 }
 
 TEST_F(MainScreenTest, TheSettingsSwitchSoundShareTheGameAndShowTheCredits) {
@@ -41,8 +41,8 @@ TEST_F(MainScreenTest, TheSettingsSwitchSoundShareTheGameAndShowTheCredits) {
 
   Press(Setting("Share"));
   EXPECT_EQ(DesktopActions::CopiedText(),
-            std::string(main_messages::SHARE_SUBJECT) + "\n" + Deployment::Values().storePageUrl);
-  EXPECT_TRUE(Toasted(main_messages::SHARE_COPIED));
+            Localized(main_messages::SHARE_SUBJECT) + "\n" + Deployment::Values().storePageUrl);
+  EXPECT_TRUE(Toasted(Localized(main_messages::SHARE_COPIED)));
 
   Press(Setting("Credit"));
   ASSERT_TRUE(ShownAt(Ui("CreditWindow")));

@@ -9,7 +9,7 @@ namespace game::testing {
 namespace {
 
 TEST_F(MainScreenTest, TheTopBarShowsTheLevelAndItsProgressFromTheExperience) {
-  EXPECT_EQ(TextAt(Ui("TopBar/NameButton/Text")), TopBar::SIGN_IN);
+  EXPECT_EQ(TextAt(Ui("TopBar/NameButton/Text")), Localized(TopBar::SIGN_IN));
   SignedUp("climber");
   EXPECT_EQ(TextAt(Ui("TopBar/NameButton/Text")), "climber");
   struct Case {
@@ -55,7 +55,7 @@ TEST_F(MainScreenTest, TheTopBarShowsTheBalancesAndTheNameButtonSignsIn) {
 
   Account().Logout();
   Step(1);
-  EXPECT_EQ(TextAt(Ui("TopBar/NameButton/Text")), TopBar::SIGN_IN);
+  EXPECT_EQ(TextAt(Ui("TopBar/NameButton/Text")), Localized(TopBar::SIGN_IN));
   EXPECT_EQ(TextAt(Ui("TopBar/Silver")), "0");
   const std::size_t newUsers = CountOf(GameEvent::NEW_USER);
   Press(Ui("TopBar/NameButton"));

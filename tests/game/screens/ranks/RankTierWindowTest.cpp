@@ -111,7 +111,7 @@ TEST_F(RankTierWindowTest, APageThatFailsKeepsTheListAndIsAskedForAgain) {
   Open("stage7");
   server.reset();  // the backend goes away
   ASSERT_TRUE(ScrollToEndAsks());
-  ASSERT_TRUE(StepUntil([&] { return Toasted(backend_messages::LEADERBOARD_FAILED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::LEADERBOARD_FAILED)); }));
   ASSERT_TRUE(StepUntil([&] { return !Backend()->IsLoading(); }));
   EXPECT_EQ(Rows(), 20);
   EXPECT_EQ(window->leaderboards.size(), 20u);
@@ -123,7 +123,7 @@ TEST_F(RankTierWindowTest, OpeningClosingAndItsButtons) {
   window = RankTierWindow::Build(*canvas);
   ASSERT_TRUE(StepUntil([&] { return CountOf(GameEvent::NEW_USER) > 0; }));
   window->Show("stage4");
-  EXPECT_TRUE(Toasted(RankTierWindow::SIGN_IN_REQUIRED)) << "not signed in yet";
+  EXPECT_TRUE(Toasted(Localized(RankTierWindow::SIGN_IN_REQUIRED))) << "not signed in yet";
   Settle();
   EXPECT_FALSE(window->IsShown());
 

@@ -2,6 +2,7 @@
 
 #include "game/core/Deployment.h"
 #include "game/screens/ranks/ScoreWindow.h"
+#include "platform/localization/Localization.h"
 #include "tests/game/screens/ranks/ScreenFixture.h"
 
 namespace game::testing {
@@ -30,7 +31,7 @@ TEST(ScoreWindowTiers, ByPositionAndTheUnrankedAccount) {
     SCOPED_TRACE(c.position);
     const ScoreWindow::Tier tier = ScoreWindow::TierAt(c.position, c.id);
     EXPECT_EQ(tier.medal, c.medal);
-    EXPECT_EQ(tier.name, c.tier);
+    EXPECT_EQ(platform::Localization::Get(tier.name), c.tier);
   }
 }
 

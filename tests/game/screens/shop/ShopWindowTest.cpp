@@ -162,7 +162,7 @@ TEST_F(ShopWindowTest, ABoughtSkinIsChargedAndOwnedAndCannotBeBoughtAgain) {
 
   platform::Toast::ClearHistory();
   Buy(*shop->Characters, "Geumbyeol");
-  EXPECT_TRUE(Toasted(backend_msg::ALREADY_OWNED));
+  EXPECT_TRUE(Toasted(Localized(backend_msg::ALREADY_OWNED)));
   EXPECT_FALSE(Confirm().ActiveSelf());
   Settle();
   EXPECT_EQ(Balance("SV"), START_SILVER - 3000);
@@ -172,7 +172,7 @@ TEST_F(ShopWindowTest, APurchaseBeyondTheBalanceIsRefused) {
   SignUp("pauper");
   Open();
   Buy(*shop->Characters, "Mina");  // 5,000 silver
-  ASSERT_TRUE(StepUntil([&] { return Toasted(backend_msg::INSUFFICIENT_FUNDS); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_msg::INSUFFICIENT_FUNDS)); }));
   EXPECT_FALSE(Confirm().ActiveSelf());
   EXPECT_FALSE(Toasted("미나을(를) 구매했습니다"));
   EXPECT_FALSE(OwnsOnServer("Mina"));
@@ -189,7 +189,7 @@ TEST_F(ShopWindowTest, TheExchangeEntryExchangesGoldForSilverInsteadOfBuyingIt) 
   EXPECT_EQ(TextOf(Confirm(), "Background/Message"), "골드 환전을(를) 구매하시겠습니까?");
   EXPECT_EQ(TextOf(Confirm(), "Background/Money"), "1000");
   Press(Confirm(), "Background/Buy");
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::EXCHANGED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::EXCHANGED)); }));
   EXPECT_FALSE(Toasted("골드 환전을(를) 구매했습니다"));
   EXPECT_FALSE(Confirm().ActiveSelf());
   EXPECT_EQ(Balance("GD"), START_GOLD - 1000);
@@ -200,8 +200,8 @@ TEST_F(ShopWindowTest, TheExchangeEntryExchangesGoldForSilverInsteadOfBuyingIt) 
   // 500 gold left: the second exchange is refused and changes nothing.
   Press(Window(), "Background/MiscellPage/exchange");
   Press(Confirm(), "Background/Buy");
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::EXCHANGE_FAILED); }));
-  EXPECT_TRUE(Toasted(backend_msg::INSUFFICIENT_FUNDS));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::EXCHANGE_FAILED)); }));
+  EXPECT_TRUE(Toasted(Localized(backend_msg::INSUFFICIENT_FUNDS)));
   EXPECT_FALSE(Confirm().ActiveSelf());
   EXPECT_EQ(Balance("GD"), START_GOLD - 1000);
   EXPECT_EQ(Balance("SV"), START_SILVER + 3000);
@@ -235,7 +235,7 @@ TEST_F(ShopWindowTest, ANewNameIsCheckedBeforeAnythingIsBought) {
     Step(2);
     ASSERT_EQ(field->text, r.name);
     Press(*shop->NewNameWindow, "Background/Confirm");
-    EXPECT_TRUE(Toasted(r.message));
+    EXPECT_TRUE(Toasted(Localized(r.message)));
     EXPECT_FALSE(Account().IsLoading()) << "no backend call started";
     Settle();
     EXPECT_EQ(Balance("GD"), START_GOLD);
@@ -244,7 +244,7 @@ TEST_F(ShopWindowTest, ANewNameIsCheckedBeforeAnythingIsBought) {
 
   field->SetText("새이름");
   Press(*shop->NewNameWindow, "Background/Confirm");
-  ASSERT_TRUE(StepUntil([&] { return Toasted(msg::RENAMED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::RENAMED)); }));
   EXPECT_FALSE(shop->NewNameWindow->ActiveSelf());
   EXPECT_EQ(Account().UserName(), "새이름");
   EXPECT_EQ(server->GetStore().Profile(Account().Id()).displayName, "새이름");
@@ -291,7 +291,7 @@ TEST_F(ShopCatalogTest, TilesStopAtAnUnknownSkinSkipUnknownWeaponsAndMissingStor
   SignUp("catalog");
   shop->Show();
   ASSERT_TRUE(StepUntil([&] {
-    return shop->CharacterStore() && Toasted(msg::TRAP_STORE_FAILED) && Toasted(msg::MISCELL_STORE_FAILED) &&
+    return shop->CharacterStore() && Toasted(Localized(msg::TRAP_STORE_FAILED)) && Toasted(Localized(msg::MISCELL_STORE_FAILED)) &&
            !Names(*shop->Weapons).empty();
   }));
   EXPECT_EQ(Names(*shop->Characters), (std::vector<std::string>{"Yusung", "Mina"}));
@@ -301,20 +301,20 @@ TEST_F(ShopCatalogTest, TilesStopAtAnUnknownSkinSkipUnknownWeaponsAndMissingStor
   // The special goods wait for their store.
   Press(Window(), "Background/MiscellTab");
   Press(Window(), "Background/MiscellPage/exchange");
-  EXPECT_TRUE(Toasted(msg::SHOP_LOADING_WAIT));
+  EXPECT_TRUE(Toasted(Localized(msg::SHOP_LOADING_WAIT)));
   EXPECT_FALSE(Confirm().ActiveSelf());
   platform::Toast::ClearHistory();
   Press(Window(), "Background/MiscellPage/remove_ads");
-  EXPECT_TRUE(Toasted(msg::SHOP_LOADING_WAIT));
+  EXPECT_TRUE(Toasted(Localized(msg::SHOP_LOADING_WAIT)));
   Press(Window(), "Background/MiscellPage/change_name");
   Get<engine::InputField>(*shop->NewNameWindow, "Background/InputField")->SetText("이름변경");
   Press(*shop->NewNameWindow, "Background/Confirm");
-  EXPECT_TRUE(Toasted(msg::SHOP_LOADING_RETRY));
+  EXPECT_TRUE(Toasted(Localized(msg::SHOP_LOADING_RETRY)));
 
   // A later Show reads the missing stores again.
   platform::Toast::ClearHistory();
   shop->Show();
-  EXPECT_TRUE(StepUntil([&] { return Toasted(msg::TRAP_STORE_FAILED) && Toasted(msg::MISCELL_STORE_FAILED); }));
+  EXPECT_TRUE(StepUntil([&] { return Toasted(Localized(msg::TRAP_STORE_FAILED)) && Toasted(Localized(msg::MISCELL_STORE_FAILED)); }));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(BetaMapIconTest, ABetaClientOpensEveryPlayableStage) {
   EXPECT_FALSE(ShownAt(Panel("NeedClearText")));
   platform::Toast::ClearHistory();
   Press(Panel("Next"));
-  EXPECT_TRUE(Toasted(StoryWindow::IN_PREPARATION)) << "stage 15 is open but in preparation";
+  EXPECT_TRUE(Toasted(Localized(StoryWindow::IN_PREPARATION))) << "stage 15 is open but in preparation";
   EXPECT_EQ(StoryWindow::mapCode(), 14);
   Press(Panel("Start"));
   Step(2);

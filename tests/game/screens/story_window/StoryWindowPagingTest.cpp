@@ -32,14 +32,14 @@ TEST_F(StoryWindowPagingTest, WithThreeStagesClearedStageFourOpensAndStartsAndSt
   EXPECT_FALSE(ShownAt(Panel("NeedClearText")));
   platform::Toast::ClearHistory();
   Press(Panel("Next"));
-  EXPECT_TRUE(Toasted(StoryWindow::CLEAR_PREVIOUS_FIRST));
+  EXPECT_TRUE(Toasted(Localized(StoryWindow::CLEAR_PREVIOUS_FIRST)));
   EXPECT_EQ(StoryWindow::mapCode(), 4) << "the page stays";
 
   // Stage 5 shown all the same (as the window was left on it) cannot be started.
   story->Show(5);
   EXPECT_TRUE(ShownAt(Panel("NeedClearText")));
   Press(Panel("Start"));
-  EXPECT_TRUE(Toasted(StoryWindow::COMPLETE_PREVIOUS_FIRST));
+  EXPECT_TRUE(Toasted(Localized(StoryWindow::COMPLETE_PREVIOUS_FIRST)));
   Step(2);
   EXPECT_EQ(E().ActiveSceneName(), SceneNames::MAIN);
 
@@ -67,7 +67,7 @@ TEST_F(StoryWindowPagingTest, BeyondStageFourteenIsInPreparationOrLocked) {
     story->Show(14);
     platform::Toast::ClearHistory();
     Press(Panel("Next"));
-    EXPECT_TRUE(Toasted(c.message));
+    EXPECT_TRUE(Toasted(Localized(c.message)));
     EXPECT_EQ(StoryWindow::mapCode(), 14);
     EXPECT_EQ(TextAt(Panel("Title")), "14. 전광석화");
   }
@@ -105,7 +105,7 @@ TEST_F(StoryWindowPagingTest, TrainingLoadsTheTrainingScene) {
 TEST_F(StoryWindowPagingTest, SignedOutTheWindowStaysClosed) {
   ASSERT_TRUE(StepUntil([&] { return CountOf(GameEvent::NEW_USER) > 0; }));
   story->Show(1);
-  EXPECT_TRUE(Toasted(StoryWindow::SIGNING_IN));
+  EXPECT_TRUE(Toasted(Localized(StoryWindow::SIGNING_IN)));
   EXPECT_FALSE(story->IsShown());
 }
 

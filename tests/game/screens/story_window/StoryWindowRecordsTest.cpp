@@ -73,8 +73,8 @@ TEST_F(StoryWindowRecordsTest, FailedLoadsSayWhyAndTheLoadingTextStays) {
   Account().SetStage(5);
   server.reset();  // the backend goes away
   story->Show(4);
-  ASSERT_TRUE(StepUntil([&] { return Toasted(StoryWindow::CLEAR_COUNT_FAILED); }));
-  ASSERT_TRUE(StepUntil([&] { return Toasted(backend_messages::LEADERBOARD_FAILED); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(StoryWindow::CLEAR_COUNT_FAILED)); }));
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::LEADERBOARD_FAILED)); }));
   EXPECT_EQ(TextAt(Panel("ClearPlayersText")), "클리어: 0 명");
   EXPECT_TRUE(ShownAt(Panel("LoadingText")));
   EXPECT_EQ(WorldRows(), 0);
