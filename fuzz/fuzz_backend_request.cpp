@@ -11,10 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzCheck.h"
 #include "services/backend/BackendServer.h"
@@ -29,12 +28,28 @@ namespace {
 using namespace services::backend;
 
 constexpr const char* ROUTES[] = {
-    "/v1/device/code",         "/v1/login/code",          "/v1/login/custom",      "/v1/title-data",
-    "/v1/profile",             "/v1/profile/display-name", "/v1/accounts/lookup",  "/v1/user-data/get",
-    "/v1/user-data/update",    "/v1/inventory",           "/v1/store",             "/v1/purchase",
-    "/v1/currency/add",        "/v1/currency/subtract",   "/v1/scripts/receiveItem", "/v1/statistics/update",
-    "/v1/statistics/get",      "/v1/leaderboard",         "/v1/leaderboard/around", "/v1/health",
-    "/v1/nothing",             "/v1/logout",
+    "/v1/device/code",
+    "/v1/login/code",
+    "/v1/login/custom",
+    "/v1/title-data",
+    "/v1/profile",
+    "/v1/profile/display-name",
+    "/v1/accounts/lookup",
+    "/v1/user-data/get",
+    "/v1/user-data/update",
+    "/v1/inventory",
+    "/v1/store",
+    "/v1/purchase",
+    "/v1/currency/add",
+    "/v1/currency/subtract",
+    "/v1/scripts/receiveItem",
+    "/v1/statistics/update",
+    "/v1/statistics/get",
+    "/v1/leaderboard",
+    "/v1/leaderboard/around",
+    "/v1/health",
+    "/v1/nothing",
+    "/v1/logout",
 };
 
 [[noreturn]] void Fail(const std::string& what, std::string_view answers) {
@@ -82,7 +97,8 @@ void CheckAnswers(std::string_view answers) {
     }
     const std::size_t length = rest.find("Content-Length: ");
     if (end == std::string_view::npos || length == std::string_view::npos || length > end) Fail("no body length", rest);
-    const auto size = static_cast<std::size_t>(std::strtoull(std::string(rest.substr(length + 16, 12)).c_str(), nullptr, 10));
+    const auto size =
+        static_cast<std::size_t>(std::strtoull(std::string(rest.substr(length + 16, 12)).c_str(), nullptr, 10));
     if (end + 4 + size > rest.size()) Fail("a cut answer", rest);
     const std::string_view body = rest.substr(end + 4, size);
     if (status >= 500) Fail("a server error for a request", rest);
@@ -139,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fixture.server.ServeConnection(ends[1]);  // closes its end
   std::string answers;
   char chunk[65536];
-  for (ssize_t got; (got = ::read(ends[0], chunk, sizeof(chunk))) > 0;) answers.append(chunk, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(ends[0], chunk, sizeof(chunk))) > 0;)
+    answers.append(chunk, static_cast<std::size_t>(got));
   ::close(ends[0]);
   CheckAnswers(answers);
   return 0;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in the release build, once under the address
-# and undefined-behaviour sanitizers; then runs every fuzz target for a short smoke time.
+# Checks the formatting, builds everything and runs every test: once in the release build, once
+# under the address and undefined-behaviour sanitizers; then runs every fuzz target for a short
+# smoke time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Every C++ file is formatted as .clang-format says; a file that is not fails the run at once.
+bash scripts/check-format.sh
 
 jobs=$(nproc)
 export NINJA_DATA_DIR="${NINJA_DATA_DIR:-$PWD/build/test-data}"

@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    const TitleConfig config = TitleConfig::Load(line->config.empty() ? TitleConfig::DefaultTitleFile() : line->config,
-                                                 line->deployment.empty() ? TitleConfig::DefaultDeploymentFile()
-                                                                          : line->deployment);
+    const TitleConfig config =
+        TitleConfig::Load(line->config.empty() ? TitleConfig::DefaultTitleFile() : line->config,
+                          line->deployment.empty() ? TitleConfig::DefaultDeploymentFile() : line->deployment);
     const auto database = OpenDatabase(*line);
     Store store(*database, config);
     store.Prepare();

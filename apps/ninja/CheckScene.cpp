@@ -207,11 +207,11 @@ void BuildTexts(engine::GameObject& canvas) {
                                                   Color::FromBytes(12, 16, 28, 230));
   engine::ui::CreateText(header->gameObject(), "Title", {{0.5f, 0.5f}, {}, {1400.0f, 160.0f}},
                          "<b>화면 점검</b> <size=44><color=#9fd0ff>렌더링 · 입력 · 위젯</color></size>", 70);
-  engine::Image* panel = engine::ui::CreateImage(canvas, "MessagePanel", {{0.0f, 1.0f}, {365.0f, -480.0f}, {690.0f, 560.0f}},
-                                                 Color::FromBytes(10, 14, 24, 200));
-  engine::ui::CreateText(panel->gameObject(), "Message", {{0.5f, 0.5f}, {}, {650.0f, 540.0f}},
-                         "<size=100>함정 설치</size>\n<size=200>15</size>\n\b<size=60>방향키: 좌우 반전\n공격키: 함정 설치</size>",
-                         60);
+  engine::Image* panel = engine::ui::CreateImage(
+      canvas, "MessagePanel", {{0.0f, 1.0f}, {365.0f, -480.0f}, {690.0f, 560.0f}}, Color::FromBytes(10, 14, 24, 200));
+  engine::ui::CreateText(
+      panel->gameObject(), "Message", {{0.5f, 0.5f}, {}, {650.0f, 540.0f}},
+      "<size=100>함정 설치</size>\n<size=200>15</size>\n\b<size=60>방향키: 좌우 반전\n공격키: 함정 설치</size>", 60);
   engine::ui::CreateText(canvas, "Styles", {{0.0f, 1.0f}, {365.0f, -820.0f}, {690.0f, 90.0f}},
                          "<color=#ff6060>빨강</color> <b>굵게</b> <size=30>작게</size> 보통", 48);
 }
@@ -219,7 +219,8 @@ void BuildTexts(engine::GameObject& canvas) {
 void BuildWidgets(engine::GameObject& canvas) {
   const float x = -365.0f;
   engine::ui::CreateButton(canvas, "Button", {{1.0f, 1.0f}, {x, -270.0f}, {640.0f, 100.0f}}, "확인");
-  engine::GameObject* toggles = engine::ui::CreateElement(canvas, "Toggles", {{1.0f, 1.0f}, {x, -390.0f}, {640.0f, 90.0f}});
+  engine::GameObject* toggles =
+      engine::ui::CreateElement(canvas, "Toggles", {{1.0f, 1.0f}, {x, -390.0f}, {640.0f, 90.0f}});
   auto* group = toggles->AddComponent<engine::ToggleGroup>();
   auto* layout = toggles->AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 20.0f;
@@ -228,16 +229,17 @@ void BuildWidgets(engine::GameObject& canvas) {
   engine::ui::CreateDropdown(canvas, "Dropdown", {{1.0f, 1.0f}, {x, -510.0f}, {640.0f, 100.0f}},
                              {"레이싱", "서바이벌"});
   engine::ui::CreateSlider(canvas, "Slider", {{1.0f, 1.0f}, {x, -620.0f}, {600.0f, 30.0f}}, 0.0f, 1.0f, 0.65f);
-  engine::InputField* field =
-      engine::ui::CreateInputField(canvas, "Nickname", {{1.0f, 1.0f}, {x, -730.0f}, {640.0f, 100.0f}}, "닉네임을 입력하세요");
+  engine::InputField* field = engine::ui::CreateInputField(
+      canvas, "Nickname", {{1.0f, 1.0f}, {x, -730.0f}, {640.0f, 100.0f}}, "닉네임을 입력하세요");
   field->SetTextWithoutNotify("<b>닌자</b>");
   field->gameObject().AddComponent<CheckChatBox>();
 
-  engine::ScrollRect* scroll = engine::ui::CreateScrollView(canvas, "RoomList", {{0.0f, 1.0f}, {365.0f, -1070.0f}, {690.0f, 380.0f}});
+  engine::ScrollRect* scroll =
+      engine::ui::CreateScrollView(canvas, "RoomList", {{0.0f, 1.0f}, {365.0f, -1070.0f}, {690.0f, 380.0f}});
   for (int i = 1; i <= 8; ++i) {
-    engine::Button* row = engine::ui::CreateButton(engine::ui::ScrollContent(*scroll), "Room",
-                                                   {{0.5f, 0.5f}, {}, {600.0f, 80.0f}}, "방 " + std::to_string(i),
-                                                   Color::FromBytes(60, 80, 120));
+    engine::Button* row =
+        engine::ui::CreateButton(engine::ui::ScrollContent(*scroll), "Room", {{0.5f, 0.5f}, {}, {600.0f, 80.0f}},
+                                 "방 " + std::to_string(i), Color::FromBytes(60, 80, 120));
     (void)row;
   }
   scroll->SetVerticalNormalizedPosition(1.0f);
@@ -250,11 +252,13 @@ void BuildWidgets(engine::GameObject& canvas) {
   cells->paddingLeft = cells->paddingTop = 10.0f;
   cells->childAlignment = engine::TextAnchor::MiddleCenter;
   for (int i = 0; i < 12; ++i) {
-    engine::ui::CreateImage(grid->gameObject(), "Cell", {}, Color(0.3f + 0.05f * static_cast<float>(i), 0.5f, 0.9f - 0.05f * static_cast<float>(i)));
+    engine::ui::CreateImage(grid->gameObject(), "Cell", {},
+                            Color(0.3f + 0.05f * static_cast<float>(i), 0.5f, 0.9f - 0.05f * static_cast<float>(i)));
   }
 
   // A group at half opacity that takes no touches.
-  engine::GameObject* faded = engine::ui::CreateElement(canvas, "FadedGroup", {{1.0f, 1.0f}, {x, -1170.0f}, {640.0f, 100.0f}});
+  engine::GameObject* faded =
+      engine::ui::CreateElement(canvas, "FadedGroup", {{1.0f, 1.0f}, {x, -1170.0f}, {640.0f, 100.0f}});
   auto* fade = faded->AddComponent<engine::CanvasGroup>();
   fade->alpha = 0.5f;
   fade->blocksRaycasts = false;
@@ -262,15 +266,18 @@ void BuildWidgets(engine::GameObject& canvas) {
                            Color::FromBytes(200, 90, 160));
 
   // Loading spinner, radial progress and an energy bar.
-  engine::Image* spinner = engine::ui::CreateImage(canvas, "Loading", {{0.0f, 1.0f}, {110.0f, -1340.0f}, {130.0f, 130.0f}},
-                                                   Color::FromBytes(140, 200, 255), "ui/spinner.png");
+  engine::Image* spinner =
+      engine::ui::CreateImage(canvas, "Loading", {{0.0f, 1.0f}, {110.0f, -1340.0f}, {130.0f, 130.0f}},
+                              Color::FromBytes(140, 200, 255), "ui/spinner.png");
   spinner->gameObject().AddComponent<game::LoadingCircle>();
-  engine::Image* progress = engine::ui::CreateImage(canvas, "Progress", {{0.0f, 1.0f}, {290.0f, -1340.0f}, {140.0f, 140.0f}},
-                                                    Color::FromBytes(120, 230, 140), "ui/ring.png");
+  engine::Image* progress =
+      engine::ui::CreateImage(canvas, "Progress", {{0.0f, 1.0f}, {290.0f, -1340.0f}, {140.0f, 140.0f}},
+                              Color::FromBytes(120, 230, 140), "ui/ring.png");
   progress->type = engine::ImageType::Filled;
   progress->fillOrigin = 2;
   progress->gameObject().AddComponent<game::CircleBar>()->Value = 0.7f;
-  engine::ui::CreateImage(canvas, "EnergyBack", {{0.0f, 1.0f}, {660.0f, -1340.0f}, {560.0f, 50.0f}}, Color::FromBytes(50, 20, 20));
+  engine::ui::CreateImage(canvas, "EnergyBack", {{0.0f, 1.0f}, {660.0f, -1340.0f}, {560.0f, 50.0f}},
+                          Color::FromBytes(50, 20, 20));
   engine::Image* energy = engine::ui::CreateImage(canvas, "Energy", {{0.0f, 1.0f}, {660.0f, -1340.0f}, {560.0f, 50.0f}},
                                                   Color::FromBytes(240, 70, 60));
   energy->type = engine::ImageType::Filled;

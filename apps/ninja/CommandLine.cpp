@@ -35,7 +35,8 @@ int ParseStage(const std::string& text) {
   const std::size_t dash = text.find('-');
   int season = 0;
   int stage = 0;
-  if (dash == std::string::npos || !ParseWhole(text.substr(0, dash), season) || !ParseWhole(text.substr(dash + 1), stage)) {
+  if (dash == std::string::npos || !ParseWhole(text.substr(0, dash), season) ||
+      !ParseWhole(text.substr(dash + 1), stage)) {
     return game::StoryMapCode::INVALID;
   }
   return game::StoryMapCode::FromSeasonStage(season, stage);

@@ -11,8 +11,8 @@ namespace apps {
 
 // The game's command line; see Usage().
 struct CommandLine {
-  static constexpr int MIN_WINDOW_SIZE = 64;     // pixels
-  static constexpr int MAX_WINDOW_SIZE = 8192;   // pixels
+  static constexpr int MIN_WINDOW_SIZE = 64;    // pixels
+  static constexpr int MAX_WINDOW_SIZE = 8192;  // pixels
   static constexpr std::int64_t DEFAULT_HEADLESS_FRAMES = 120;
 
   bool headless = false;

@@ -7,10 +7,7 @@
 namespace apps {
 
 FixedFrameTime::FixedFrameTime(engine::Engine& engine, float seconds)
-    : engine_(engine),
-      seconds_(seconds),
-      time_(engine.GetClock().time),
-      unscaledTime_(engine.GetClock().unscaledTime) {
+    : engine_(engine), seconds_(seconds), time_(engine.GetClock().time), unscaledTime_(engine.GetClock().unscaledTime) {
   engine_.AddModule(this);
 }
 

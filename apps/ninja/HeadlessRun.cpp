@@ -12,8 +12,8 @@
 #include "apps/ninja/StartScene.h"
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
-#include "engine/core/EngineModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
@@ -78,9 +78,8 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
     std::string error;
     options.script = engine::InputScript::Load(line.inputFile, error);
     if (!options.script) return Refuse(error);
-    for (const std::string& fault :
-         {NinjaReport::CheckScript(*options.script), CheckScriptEnd(*options.script),
-          CheckScriptBroadcasts(*options.script)}) {
+    for (const std::string& fault : {NinjaReport::CheckScript(*options.script), CheckScriptEnd(*options.script),
+                                     CheckScriptBroadcasts(*options.script)}) {
       if (!fault.empty()) return Refuse(line.inputFile + ": " + fault);
     }
     // A recording runs as long as the run it was recorded from.
@@ -100,7 +99,8 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
   options.scene = start.Name();
   std::unique_ptr<OffscreenScreenshot> screenshot;
   if (!line.screenshotFile.empty()) {
-    screenshot = std::make_unique<OffscreenScreenshot>(engine, line.width, line.height, line.screenshotFile, options.frames);
+    screenshot =
+        std::make_unique<OffscreenScreenshot>(engine, line.width, line.height, line.screenshotFile, options.frames);
     platform::ToastView::Create(engine);  // what is drawn includes the toasts
   }
   engine::HeadlessRunner runner(engine, out);
@@ -111,8 +111,9 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
     report = std::make_unique<NinjaReport>(engine, runner, *start.Map(),
                                            NinjaReport::Options{.trace = line.trace, .lastFrame = options.frames});
   }
-  const int observer = platform::EventBus::AddBroadcastObserver(
-      [&runner](std::string_view name) { runner.Emit("event", {{"name", name}}); });
+  const int observer = platform::EventBus::AddBroadcastObserver([&runner](std::string_view name) {
+    runner.Emit("event", {{"name", name}});
+  });
   int result = runner.Run(options);
   platform::EventBus::RemoveBroadcastObserver(observer);
   if (result == 0 && start.Map() != nullptr && !start.Map()->Failure().empty()) result = Refuse(start.Map()->Failure());

@@ -37,7 +37,8 @@ std::unique_ptr<KeyRecorder> KeyRecorder::Open(engine::Engine& engine, const std
 
 KeyRecorder::KeyRecorder(engine::Engine& engine, std::ofstream out, std::filesystem::path file)
     : engine_(engine), out_(std::move(out)), file_(std::move(file)), firstFrame_(engine.GetClock().frameCount) {
-  out_ << "# keys recorded by ninja --record; replay with ninja --headless --input " << file_.filename().string() << '\n';
+  out_ << "# keys recorded by ninja --record; replay with ninja --headless --input " << file_.filename().string()
+       << '\n';
   engine_.AddModule(this);
 }
 

@@ -36,7 +36,8 @@ std::string CheckScriptEnd(const engine::InputScript& script);
 class KeyRecorder final : public engine::EngineModule {
  public:
   // Null, with `error` set, when the file cannot be written.
-  static std::unique_ptr<KeyRecorder> Open(engine::Engine& engine, const std::filesystem::path& file, std::string& error);
+  static std::unique_ptr<KeyRecorder> Open(engine::Engine& engine, const std::filesystem::path& file,
+                                           std::string& error);
   ~KeyRecorder() override;
   KeyRecorder(const KeyRecorder&) = delete;
   KeyRecorder& operator=(const KeyRecorder&) = delete;

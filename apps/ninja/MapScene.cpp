@@ -68,8 +68,10 @@ void MapScene::Build(engine::Engine& engine) {
   player_ = ninja;
 
   engine::GameObject* controls = engine.Instantiate(game::CONTROLS_TEMPLATE);
-  game::GameController* controller = controls != nullptr ? controls->GetComponentInChildren<game::GameController>() : nullptr;
-  if (controller == nullptr) return Fail("template \"" + std::string(game::CONTROLS_TEMPLATE) + "\" gives no controller");
+  game::GameController* controller =
+      controls != nullptr ? controls->GetComponentInChildren<game::GameController>() : nullptr;
+  if (controller == nullptr)
+    return Fail("template \"" + std::string(game::CONTROLS_TEMPLATE) + "\" gives no controller");
   ninja->controller = controller;
 
   engine::GameObject* cameraObject = engine.CreateObject("Main Camera");

@@ -18,9 +18,8 @@ constexpr const char* MARK_KEY = "mark";
 
 NinjaReport::NinjaReport(engine::Engine& engine, engine::HeadlessRunner& runner, const MapScene& scene, Options options)
     : engine_(engine), runner_(runner), scene_(scene), options_(options) {
-  runner_.AddCommand(MARK_KEY, [this](const engine::ScriptLine& line) {
-    marks_.push_back(line.data[MARK_KEY].get<std::string>());
-  });
+  runner_.AddCommand(
+      MARK_KEY, [this](const engine::ScriptLine& line) { marks_.push_back(line.data[MARK_KEY].get<std::string>()); });
   // Modules step in the order added: the physics world first, so a step's line shows the
   // state after that step.
   engine::PhysicsWorld::Of(engine_);

@@ -9,6 +9,7 @@
 // server is stopped with SIGTERM at the end (SIGKILL if it does not stop).
 
 #include <fcntl.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,14 +22,12 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include "services/backend/PostgresDatabase.h"
 #include "services/backend/Secrets.h"
@@ -62,7 +61,8 @@ void Seed(Database& db, int players) {
       const std::string id = "LOAD" + std::to_string(1000000000000LL + i);
       s.Exec("INSERT INTO accounts (id, display_name, name_key, created_at) VALUES (?, ?, ?, 0)",
              {id, "p" + std::to_string(i), "p" + std::to_string(i)});
-      s.Exec("INSERT INTO credentials (kind, key_hash, account_id) VALUES ('custom', ?, ?)", {Secrets::Hash(CustomId(i)), id});
+      s.Exec("INSERT INTO credentials (kind, key_hash, account_id) VALUES ('custom', ?, ?)",
+             {Secrets::Hash(CustomId(i)), id});
       s.Exec("INSERT INTO balances (account_id, currency, amount) VALUES (?, 'GD', 2000000000)", {id});
       s.Exec("INSERT INTO balances (account_id, currency, amount) VALUES (?, 'SV', 0)", {id});
       s.Exec("INSERT INTO statistics (account_id, name, value, updated_at) VALUES (?, 'stage1', ?, 0)",
@@ -93,7 +93,8 @@ class ServerProcess {
     char line[512] = {};
     if (std::fgets(line, sizeof line, out) == nullptr) throw std::runtime_error("the server did not start");
     std::cmatch match;
-    if (!std::regex_search(line, match, std::regex(":(\\d+) \\("))) throw std::runtime_error(std::string("odd ready line: ") + line);
+    if (!std::regex_search(line, match, std::regex(":(\\d+) \\(")))
+      throw std::runtime_error(std::string("odd ready line: ") + line);
     port_ = std::stoi(match[1]);
     std::fclose(out);
   }
@@ -178,10 +179,14 @@ int main(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--postgres") settings.postgres = value;
-    else if (flag == "--players") settings.players = std::stoi(value);
-    else if (flag == "--seconds") settings.seconds = std::stod(value);
-    else if (flag == "--threads") settings.threads = std::stoi(value);
+    if (flag == "--postgres")
+      settings.postgres = value;
+    else if (flag == "--players")
+      settings.players = std::stoi(value);
+    else if (flag == "--seconds")
+      settings.seconds = std::stod(value);
+    else if (flag == "--threads")
+      settings.threads = std::stoi(value);
     else {
       std::cerr << "usage: backend_load [--postgres CONNINFO] [--players N] [--seconds S] [--threads T]\n";
       return 2;
@@ -214,8 +219,12 @@ int main(int argc, char** argv) {
 
     // Every client thread connects from 127.0.0.1, and a phase's connections may still be
     // closing when the next phase opens its own: the per-address limit leaves room for both.
-    std::vector<std::string> args{"--port", "0", "--threads", std::to_string(settings.threads),
-                                  "--max-connections-per-address", std::to_string(2 * settings.threads + 8)};
+    std::vector<std::string> args{"--port",
+                                  "0",
+                                  "--threads",
+                                  std::to_string(settings.threads),
+                                  "--max-connections-per-address",
+                                  std::to_string(2 * settings.threads + 8)};
     args.insert(args.end(), storage.begin(), storage.end());
     std::vector<PhaseResult> results;
     {
@@ -223,16 +232,18 @@ int main(int argc, char** argv) {
       const int port = server.Port();
       std::uniform_int_distribution<int> anyPlayer(0, settings.players - 1);
 
-      results.push_back(RunPhase("sign-in (custom id)", settings, port, [&](httplib::Client& http, int, std::mt19937& r) {
-        return Posted(http, "/v1/login/custom", {{"customId", CustomId(anyPlayer(r))}}, "");
-      }));
+      results.push_back(
+          RunPhase("sign-in (custom id)", settings, port, [&](httplib::Client& http, int, std::mt19937& r) {
+            return Posted(http, "/v1/login/custom", {{"customId", CustomId(anyPlayer(r))}}, "");
+          }));
 
       // One signed-in player per thread for the calls that need a session.
       std::vector<std::string> tickets, ids;
       for (int t = 0; t < settings.threads; ++t) {
         httplib::Client http("127.0.0.1", port);
         nlohmann::json answer;
-        if (!Posted(http, "/v1/login/custom", {{"customId", CustomId(t)}}, "", &answer)) throw std::runtime_error("sign-in");
+        if (!Posted(http, "/v1/login/custom", {{"customId", CustomId(t)}}, "", &answer))
+          throw std::runtime_error("sign-in");
         tickets.push_back(answer["sessionTicket"]);
         ids.push_back(answer["playerId"]);
       }
@@ -240,31 +251,31 @@ int main(int argc, char** argv) {
       results.push_back(RunPhase("purchase", settings, port, [&](httplib::Client& http, int t, std::mt19937&) {
         return Posted(http, "/v1/purchase", exchange, tickets[static_cast<std::size_t>(t)]);
       }));
-      results.push_back(RunPhase("leaderboard from a position (20 rows)", settings, port,
-                                 [&](httplib::Client& http, int t, std::mt19937& r) {
-                                   return Posted(http, "/v1/leaderboard",
-                                                 {{"statistic", "stage1"}, {"start", anyPlayer(r)}, {"max", 20}},
-                                                 tickets[static_cast<std::size_t>(t)]);
-                                 }));
-      results.push_back(RunPhase("leaderboard around a player (5 rows)", settings, port,
-                                 [&](httplib::Client& http, int t, std::mt19937& r) {
-                                   const std::string player = "LOAD" + std::to_string(1000000000000LL + anyPlayer(r));
-                                   return Posted(http, "/v1/leaderboard/around",
-                                                 {{"statistic", "stage1"}, {"playerId", player}, {"max", 5}},
-                                                 tickets[static_cast<std::size_t>(t)]);
-                                 }));
+      results.push_back(RunPhase(
+          "leaderboard from a position (20 rows)", settings, port, [&](httplib::Client& http, int t, std::mt19937& r) {
+            return Posted(http, "/v1/leaderboard", {{"statistic", "stage1"}, {"start", anyPlayer(r)}, {"max", 20}},
+                          tickets[static_cast<std::size_t>(t)]);
+          }));
+      results.push_back(RunPhase(
+          "leaderboard around a player (5 rows)", settings, port, [&](httplib::Client& http, int t, std::mt19937& r) {
+            const std::string player = "LOAD" + std::to_string(1000000000000LL + anyPlayer(r));
+            return Posted(http, "/v1/leaderboard/around", {{"statistic", "stage1"}, {"playerId", player}, {"max", 5}},
+                          tickets[static_cast<std::size_t>(t)]);
+          }));
     }
     std::printf("| storage | operation | requests | errors | per second | p50 ms | p99 ms | max ms |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const PhaseResult& r : results) {
-      std::printf("| %s | %s | %zu | %zu | %.0f | %.2f | %.2f | %.2f |\n", settings.postgres.empty() ? "SQLite" : "PostgreSQL",
-                  r.name.c_str(), r.requests, r.errors, static_cast<double>(r.requests) / r.seconds, r.p50, r.p99, r.max);
+      std::printf("| %s | %s | %zu | %zu | %.0f | %.2f | %.2f | %.2f |\n",
+                  settings.postgres.empty() ? "SQLite" : "PostgreSQL", r.name.c_str(), r.requests, r.errors,
+                  static_cast<double>(r.requests) / r.seconds, r.p50, r.p99, r.max);
     }
   } catch (const std::exception& error) {
     std::cerr << "backend_load: " << error.what() << "\n";
     return 1;
   }
-  if (admin) admin->Transact(Database::Mode::Write, [&](SqlSession& s) { s.Exec("DROP SCHEMA " + schema + " CASCADE"); });
+  if (admin)
+    admin->Transact(Database::Mode::Write, [&](SqlSession& s) { s.Exec("DROP SCHEMA " + schema + " CASCADE"); });
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -3,7 +3,6 @@
 // from their pools. Game code, physics, contacts and animators are all in the figure.
 
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -20,8 +19,8 @@
 #include "game/character/ControlsContent.h"
 #include "game/character/GameController.h"
 #include "game/character/Ninja.h"
-#include "game/character/Weapon.h"
 #include "game/character/NinjaContent.h"
+#include "game/character/Weapon.h"
 #include "game/character/WeaponContent.h"
 #include "game/character/WeaponPool.h"
 #include "game/core/CoreContent.h"
@@ -44,8 +43,9 @@ void Install(engine::Engine& engine) {
   game::InstallWeapons(engine);
   game::InstallNinja(engine);
   for (const auto& [a, b] : game::Managers::IGNORED_LAYER_PAIRS) engine::Layers::IgnoreLayerCollision(a, b);
-  engine::InstallDataTemplates(engine, {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "",
-                                        .extraDirectories = {NINJA_TEST_MAPS_DIR}});
+  engine::InstallDataTemplates(
+      engine,
+      {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "", .extraDirectories = {NINJA_TEST_MAPS_DIR}});
 }
 
 // Gives the kunai still out back to their pools and throws twenty again, spread over the
@@ -58,8 +58,8 @@ void ThrowAll(const std::vector<game::Ninja*>& ninjas, std::vector<engine::GameO
   for (int i = 0; i < WEAPONS; ++i) {
     game::WeaponPool* pool = ninjas[static_cast<std::size_t>(i % NINJAS)]->Pool();
     const float direction = i % 2 == 0 ? 1.0f : -1.0f;
-    thrown.push_back(pool->InitWeapon({direction > 0 ? 1.0f : 18.0f, 8.0f + 0.2f * static_cast<float>(i)},
-                                      direction, "Sprites/Kunai", ""));
+    thrown.push_back(pool->InitWeapon({direction > 0 ? 1.0f : 18.0f, 8.0f + 0.2f * static_cast<float>(i)}, direction,
+                                      "Sprites/Kunai", ""));
   }
 }
 
@@ -67,8 +67,8 @@ void BM_NinjaStep(benchmark::State& state) {
   std::string pattern = (std::filesystem::temp_directory_path() / "ninja-bench-XXXXXX").string();
   const std::filesystem::path dir = ::mkdtemp(pattern.data());
   {
-    engine::HeadlessHarness harness({.frameTime = engine::Clock::DEFAULT_FIXED_DELTA_TIME,
-                                     .settingsFile = dir / "settings.json"});
+    engine::HeadlessHarness harness(
+        {.frameTime = engine::Clock::DEFAULT_FIXED_DELTA_TIME, .settingsFile = dir / "settings.json"});
     engine::Engine& engine = harness.GetEngine();
     Install(engine);
     engine.LoadSceneNow("MainScene");

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -27,7 +26,7 @@ nlohmann::json MakeMap(int objects) {
     for (int i = layer; i < objects; i += 4) {
       const double x = (i % 200) * TILE * 1.5;
       const double y = (i / 200) * TILE * 3.0;
-      nlohmann::json object = {{"id", id++}, {"name", ""}, {"x", x}, {"y", y}, {"rotation", 0},
+      nlohmann::json object = {{"id", id++},      {"name", ""}, {"x", x},     {"y", y},     {"rotation", 0},
                                {"visible", true}, {"type", ""}, {"width", 0}, {"height", 0}};
       if (layer == 0) {
         object["width"] = TILE * 1.0;
@@ -42,13 +41,30 @@ nlohmann::json MakeMap(int objects) {
       }
       list.push_back(object);
     }
-    layers.push_back({{"id", layer + 1}, {"name", names[layer]}, {"type", "objectgroup"}, {"objects", list},
-                      {"opacity", 1}, {"visible", true}, {"x", 0}, {"y", 0}, {"draworder", "topdown"}});
+    layers.push_back({{"id", layer + 1},
+                      {"name", names[layer]},
+                      {"type", "objectgroup"},
+                      {"objects", list},
+                      {"opacity", 1},
+                      {"visible", true},
+                      {"x", 0},
+                      {"y", 0},
+                      {"draworder", "topdown"}});
   }
-  return {{"type", "map"}, {"version", "1.8"}, {"tiledversion", "1.8.2"}, {"orientation", "orthogonal"},
-          {"renderorder", "right-down"}, {"infinite", false}, {"width", 300}, {"height", 40},
-          {"tilewidth", TILE}, {"tileheight", TILE}, {"nextlayerid", 5}, {"nextobjectid", id},
-          {"layers", layers}, {"tilesets", nlohmann::json::array()}};
+  return {{"type", "map"},
+          {"version", "1.8"},
+          {"tiledversion", "1.8.2"},
+          {"orientation", "orthogonal"},
+          {"renderorder", "right-down"},
+          {"infinite", false},
+          {"width", 300},
+          {"height", 40},
+          {"tilewidth", TILE},
+          {"tileheight", TILE},
+          {"nextlayerid", 5},
+          {"nextobjectid", id},
+          {"layers", layers},
+          {"tilesets", nlohmann::json::array()}};
 }
 
 void BM_LoadMap(benchmark::State& state) {
@@ -65,8 +81,8 @@ void BM_LoadMap(benchmark::State& state) {
     state.PauseTiming();
     {
       engine::HeadlessHarness harness;  // a fresh engine: nothing cached from the last load
-      engine::InstallDataTemplates(harness.GetEngine(), {.assetDirectory = folder, .components = &registry,
-                                                          .mapRootComponent = ""});
+      engine::InstallDataTemplates(harness.GetEngine(),
+                                   {.assetDirectory = folder, .components = &registry, .mapRootComponent = ""});
       state.ResumeTiming();
       engine::GameObject* map = harness.GetEngine().Instantiate("Big");
       state.PauseTiming();

@@ -53,9 +53,8 @@ std::vector<T*> CreateObjects(engine::Engine& engine, std::int64_t count, const 
 // Reports, next to the time per frame, the time per `perFrame` items (components, routines,
 // objects) and the items handled per second.
 inline void ReportPerItem(benchmark::State& state, const char* counterName, std::int64_t perFrame) {
-  state.counters[counterName] = benchmark::Counter(static_cast<double>(perFrame),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters[counterName] = benchmark::Counter(
+      static_cast<double>(perFrame), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * perFrame);
 }
 

@@ -2,13 +2,12 @@
 // bodies (ninjas, weapons, stones) falling and resting on them.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include "engine/headless/HeadlessHarness.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-
-#include <box2d/box2d.h>
 
 namespace {
 
@@ -21,11 +20,14 @@ void BuildLevel(engine::Engine& engine, int statics, int dynamics) {
   }
   for (int i = 0; i < dynamics; ++i) {
     engine::GameObject* object = engine.CreateObject("body");
-    object->transform().SetPosition({static_cast<float>(i % 25) * 3.0f + 0.3f, 60.0f + static_cast<float>(i / 25), 0.0f});
+    object->transform().SetPosition(
+        {static_cast<float>(i % 25) * 3.0f + 0.3f, 60.0f + static_cast<float>(i / 25), 0.0f});
     engine.BeginConstruction();
     object->AddComponent<engine::Rigidbody2D>()->freezeRotation = (i % 3) == 0;
-    if (i % 2 == 0) object->AddComponent<engine::BoxCollider2D>()->size = {0.6f, 1.2f};
-    else object->AddComponent<engine::CircleCollider2D>()->radius = 0.3f;
+    if (i % 2 == 0)
+      object->AddComponent<engine::BoxCollider2D>()->size = {0.6f, 1.2f};
+    else
+      object->AddComponent<engine::CircleCollider2D>()->radius = 0.3f;
     engine.EndConstruction();
   }
 }
@@ -45,7 +47,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     world.FixedStep(engine::Clock::DEFAULT_FIXED_DELTA_TIME);
   }
   int contacts = 0;
-  for (b2Contact* c = world.World().GetContactList(); c != nullptr; c = c->GetNext()) contacts += c->IsTouching() ? 1 : 0;
+  for (b2Contact* c = world.World().GetContactList(); c != nullptr; c = c->GetNext())
+    contacts += c->IsTouching() ? 1 : 0;
   state.counters["touching_contacts"] = contacts;
   state.counters["bodies"] = world.World().GetBodyCount();
 }

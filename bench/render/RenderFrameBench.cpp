@@ -3,10 +3,10 @@
 // labelled buttons over everything.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
-#include <stdlib.h>
 
 #include "apps/ninja/CheckScene.h"
 #include "engine/core/Application.h"

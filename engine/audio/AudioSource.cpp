@@ -38,7 +38,9 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Register(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource", [](FieldList<AudioSource>& fields) {
-    fields.Add("loop", &AudioSource::loop).Add("playOnAwake", &AudioSource::playOnAwake).Add("volume", &AudioSource::volume);
+    fields.Add("loop", &AudioSource::loop)
+        .Add("playOnAwake", &AudioSource::playOnAwake)
+        .Add("volume", &AudioSource::volume);
   });
 }
 

@@ -132,7 +132,8 @@ void SdlMixerAudioDevice::Play(const AudioSource& source, const AudioClip& clip,
   if (decoded == nullptr) return;
   if (decoded->music != nullptr) {
     // The stream is shared: whoever had it loses it.
-    for (auto it = voices_.begin(); it != voices_.end();) it = it->second.channel < 0 ? voices_.erase(it) : std::next(it);
+    for (auto it = voices_.begin(); it != voices_.end();)
+      it = it->second.channel < 0 ? voices_.erase(it) : std::next(it);
     Mix_HaltMusic();
     const unsigned generation = streamGeneration.load();
     if (Mix_PlayMusic(decoded->music, loop ? -1 : 1) != 0) {

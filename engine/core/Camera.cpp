@@ -36,8 +36,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  return ViewportToWorldPoint({screen.x / static_cast<float>(Screen::Width()),
-                               screen.y / static_cast<float>(Screen::Height()), screen.z});
+  return ViewportToWorldPoint(
+      {screen.x / static_cast<float>(Screen::Width()), screen.y / static_cast<float>(Screen::Height()), screen.z});
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {

@@ -6,14 +6,22 @@ namespace engine {
 
 std::string_view FieldTypeName(FieldType type) {
   switch (type) {
-    case FieldType::Bool: return "bool";
-    case FieldType::Int: return "int";
-    case FieldType::Float: return "float";
-    case FieldType::String: return "string";
-    case FieldType::Vec2: return "vector2";
-    case FieldType::Vec3: return "vector3";
-    case FieldType::StringList: return "string list";
-    case FieldType::Vec2List: return "point list";
+    case FieldType::Bool:
+      return "bool";
+    case FieldType::Int:
+      return "int";
+    case FieldType::Float:
+      return "float";
+    case FieldType::String:
+      return "string";
+    case FieldType::Vec2:
+      return "vector2";
+    case FieldType::Vec3:
+      return "vector3";
+    case FieldType::StringList:
+      return "string list";
+    case FieldType::Vec2List:
+      return "point list";
   }
   return "unknown";
 }
@@ -70,8 +78,9 @@ bool ComponentRegistry::SetField(Component& component, std::string_view field, c
     }
     return false;
   }
-  static constexpr FieldType VALUE_TYPES[] = {FieldType::Bool, FieldType::Int,  FieldType::Float,      FieldType::String,
-                                              FieldType::Vec2, FieldType::Vec3, FieldType::StringList, FieldType::Vec2List};
+  static constexpr FieldType VALUE_TYPES[] = {FieldType::Bool,       FieldType::Int,     FieldType::Float,
+                                              FieldType::String,     FieldType::Vec2,    FieldType::Vec3,
+                                              FieldType::StringList, FieldType::Vec2List};
   static_assert(std::size(VALUE_TYPES) == std::variant_size_v<FieldValue>);
   const FieldType given = VALUE_TYPES[value.index()];
   if (given == info->type) {

@@ -39,12 +39,15 @@ class FieldList {
 
   // `member` may belong to T or to one of its bases.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  FieldList& Add(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> FieldList& Add(std::string name, M C::*member) {
     using Stored = std::conditional_t<std::is_enum_v<M>, int, M>;
     FieldInfo info{std::move(name), TypeOf<Stored>(), nullptr, nullptr};
-    info.set = [member](Component& c, const FieldValue& v) { static_cast<T&>(c).*member = static_cast<M>(std::get<Stored>(v)); };
-    info.get = [member](const Component& c) -> FieldValue { return static_cast<Stored>(static_cast<const T&>(c).*member); };
+    info.set = [member](Component& c, const FieldValue& v) {
+      static_cast<T&>(c).*member = static_cast<M>(std::get<Stored>(v));
+    };
+    info.get = [member](const Component& c) -> FieldValue {
+      return static_cast<Stored>(static_cast<const T&>(c).*member);
+    };
     fields_.push_back(std::move(info));
     return *this;
   }
@@ -52,15 +55,24 @@ class FieldList {
  private:
   template <class S>
   static constexpr FieldType TypeOf() {
-    if constexpr (std::is_same_v<S, bool>) return FieldType::Bool;
-    else if constexpr (std::is_same_v<S, int>) return FieldType::Int;
-    else if constexpr (std::is_same_v<S, float>) return FieldType::Float;
-    else if constexpr (std::is_same_v<S, std::string>) return FieldType::String;
-    else if constexpr (std::is_same_v<S, Vec2>) return FieldType::Vec2;
-    else if constexpr (std::is_same_v<S, Vec3>) return FieldType::Vec3;
-    else if constexpr (std::is_same_v<S, std::vector<std::string>>) return FieldType::StringList;
-    else if constexpr (std::is_same_v<S, std::vector<Vec2>>) return FieldType::Vec2List;
-    else static_assert(sizeof(S) == 0, "unsupported field type");
+    if constexpr (std::is_same_v<S, bool>)
+      return FieldType::Bool;
+    else if constexpr (std::is_same_v<S, int>)
+      return FieldType::Int;
+    else if constexpr (std::is_same_v<S, float>)
+      return FieldType::Float;
+    else if constexpr (std::is_same_v<S, std::string>)
+      return FieldType::String;
+    else if constexpr (std::is_same_v<S, Vec2>)
+      return FieldType::Vec2;
+    else if constexpr (std::is_same_v<S, Vec3>)
+      return FieldType::Vec3;
+    else if constexpr (std::is_same_v<S, std::vector<std::string>>)
+      return FieldType::StringList;
+    else if constexpr (std::is_same_v<S, std::vector<Vec2>>)
+      return FieldType::Vec2List;
+    else
+      static_assert(sizeof(S) == 0, "unsupported field type");
   }
 
   std::vector<FieldInfo>& fields_;
@@ -100,7 +112,8 @@ class ComponentRegistry {
   Component* AddTo(GameObject& object, std::string_view typeName, std::string* error = nullptr) const;
   // Sets a field by name; an int is accepted for a float field. False, with `error` set,
   // for an unknown field or a value of the wrong type.
-  bool SetField(Component& component, std::string_view field, const FieldValue& value, std::string* error = nullptr) const;
+  bool SetField(Component& component, std::string_view field, const FieldValue& value,
+                std::string* error = nullptr) const;
 
  private:
   void Add(ComponentType type);

@@ -48,7 +48,8 @@ void InputState::BeginFrame() {
   queuedText_.clear();
 
   // Touches that ended last frame are gone; the rest are stationary until an event moves them.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   std::erase_if(fingerOwners_, [this](const std::pair<int, Reader>& owner) {
     return std::none_of(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == owner.first; });
   });
@@ -61,7 +62,8 @@ void InputState::BeginFrame() {
   std::vector<int> beganThisFrame;
   for (const PointerEvent& event : queuedPointers_) {
     if (event.phase == TouchPhase::Began) beganThisFrame.push_back(event.fingerId);
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == event.fingerId; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == event.fingerId; });
     if (event.phase == TouchPhase::Began) {
       if (it == touches_.end()) {
         touches_.push_back({event.fingerId, event.position, {}, TouchPhase::Began});

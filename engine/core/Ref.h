@@ -33,8 +33,7 @@ class Ref {
   Ref(T* object) : object_(object), life_(object ? object->Life() : nullptr) {}  // NOLINT
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}  // NOLINT
 
   T* Get() const { return life_ && life_->alive ? object_ : nullptr; }
   T* operator->() const { return Get(); }
@@ -42,7 +41,10 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-  void Reset() { object_ = nullptr; life_.reset(); }
+  void Reset() {
+    object_ = nullptr;
+    life_.reset();
+  }
 
  private:
   T* object_ = nullptr;

@@ -51,9 +51,7 @@ class ResourceCache {
   struct Key {
     std::type_index type;
     std::string path;
-    bool operator<(const Key& other) const {
-      return type != other.type ? type < other.type : path < other.path;
-    }
+    bool operator<(const Key& other) const { return type != other.type ? type < other.type : path < other.path; }
   };
   std::map<Key, std::shared_ptr<void>> cache_;
   std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders_;

@@ -17,9 +17,9 @@ enum class WaitKind { None, NextFrame, FixedStep, EndOfFrame, GameSeconds, RealS
 // they were made; a fixed-step wait resumes after the physics of the next fixed step to end.
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  std::int64_t frame = 0;       // frame in which the wait began
-  std::int64_t fixedStep = 0;   // fixed steps completed when the wait began
-  double until = 0.0;           // seconds (game or real time) at which a timed wait ends
+  std::int64_t frame = 0;      // frame in which the wait began
+  std::int64_t fixedStep = 0;  // fixed steps completed when the wait began
+  double until = 0.0;          // seconds (game or real time) at which a timed wait ends
   std::function<bool()> condition;
 };
 
@@ -183,7 +183,9 @@ struct WaitForSecondsRealtime {
 struct WaitUntil {
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
-  void await_suspend(Routine::Handle handle) { detail::Suspend(handle, detail::WaitKind::Until, 0.0, std::move(condition)); }
+  void await_suspend(Routine::Handle handle) {
+    detail::Suspend(handle, detail::WaitKind::Until, 0.0, std::move(condition));
+  }
   void await_resume() const noexcept {}
 };
 

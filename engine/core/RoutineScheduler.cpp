@@ -91,7 +91,8 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 std::size_t RoutineScheduler::Count(const Component* owner) const {
   auto it = byOwner_.find(owner);
   if (it == byOwner_.end()) return 0;
-  return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(), [](const Entry* e) { return !e->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(it->second.begin(), it->second.end(), [](const Entry* e) { return !e->stopped; }));
 }
 
 std::size_t RoutineScheduler::Count() const {

@@ -22,8 +22,8 @@ Affine2D Affine2D::FromTRS(Vec2 translation, float rotationDegrees, Vec2 scale) 
 }
 
 Affine2D Affine2D::operator*(const Affine2D& r) const {
-  return {a * r.a + c * r.b, b * r.a + d * r.b, a * r.c + c * r.d, b * r.c + d * r.d,
-          a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
+  return {a * r.a + c * r.b, b * r.a + d * r.b,        a * r.c + c * r.d,
+          b * r.c + d * r.d, a * r.tx + c * r.ty + tx, b * r.tx + d * r.ty + ty};
 }
 
 Affine2D Affine2D::Inverse() const {

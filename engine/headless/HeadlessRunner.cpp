@@ -10,14 +10,16 @@ nlohmann::json ToJson(const FieldValue& value) {
   return std::visit(
       [](const auto& v) -> nlohmann::json {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, Vec2>) return {v.x, v.y};
-        else if constexpr (std::is_same_v<T, Vec3>) return {v.x, v.y, v.z};
+        if constexpr (std::is_same_v<T, Vec2>)
+          return {v.x, v.y};
+        else if constexpr (std::is_same_v<T, Vec3>)
+          return {v.x, v.y, v.z};
         else if constexpr (std::is_same_v<T, std::vector<Vec2>>) {
           nlohmann::json points = nlohmann::json::array();
           for (const Vec2& p : v) points.push_back({p.x, p.y});
           return points;
-        }
-        else return v;
+        } else
+          return v;
       },
       value);
 }
@@ -111,9 +113,8 @@ int HeadlessRunner::Run(const Options& options) {
     return 2;
   }
   if (options.script && !CheckScript(*options.script)) return 2;
-  const std::string scene = options.scene.empty() && !engine_.Scenes().Names().empty()
-                                ? engine_.Scenes().Names().front()
-                                : options.scene;
+  const std::string scene =
+      options.scene.empty() && !engine_.Scenes().Names().empty() ? engine_.Scenes().Names().front() : options.scene;
   if (scene.empty() || !engine_.Scenes().Contains(scene)) {
     Emit("error", {{"text", "unknown scene \"" + scene + "\""}});
     return 2;
@@ -127,7 +128,8 @@ int HeadlessRunner::Run(const Options& options) {
     if (engine_.ActiveSceneName() != before) Emit("scene", {{"name", engine_.ActiveSceneName()}});
     for (const std::string& path : std::exchange(pendingQueries_, {})) Query(path);
   }
-  Emit("summary", {{"frames", options.frames}, {"scene", engine_.ActiveSceneName()}, {"objects", engine_.ObjectCount()}});
+  Emit("summary",
+       {{"frames", options.frames}, {"scene", engine_.ActiveSceneName()}, {"objects", engine_.ObjectCount()}});
   return 0;
 }
 

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/headless/InputScript.h"
@@ -20,7 +19,7 @@ namespace engine {
 class HeadlessRunner {
  public:
   struct Options {
-    std::string scene;            // empty: the first registered scene
+    std::string scene;  // empty: the first registered scene
     std::int64_t frames = 60;
     float frameTime = 1.0f / 60.0f;  // seconds per frame
     std::optional<InputScript> script;

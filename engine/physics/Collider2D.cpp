@@ -141,8 +141,10 @@ Bounds2D Collider2D::Bounds() const {
     for (int child = 0; child < shape->GetChildCount(); ++child) {
       b2AABB box;
       shape->ComputeAABB(&box, fixture->GetBody()->GetTransform(), child);
-      if (first) total = box;
-      else total.Combine(box);
+      if (first)
+        total = box;
+      else
+        total.Combine(box);
       first = false;
     }
   }
@@ -235,8 +237,7 @@ void CircleCollider2D::SetRadius(float value) {
   MarkShapeDirty();
 }
 
-void CircleCollider2D::BuildShapes(const ShapeBuildContext& context,
-                                   std::vector<std::unique_ptr<b2Shape>>& out) const {
+void CircleCollider2D::BuildShapes(const ShapeBuildContext& context, std::vector<std::unique_ptr<b2Shape>>& out) const {
   const float scaled = radius * context.radiusScale;
   if (scaled <= 0.0f) return;
   auto circle = std::make_unique<b2CircleShape>();

@@ -34,8 +34,7 @@ class Joint2D : public Component {
 
  protected:
   // Makes the Box2D joint between `self` and `other` at the given world anchors.
-  virtual b2Joint* Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor,
-                          Vec2 worldConnectedAnchor) = 0;
+  virtual b2Joint* Create(b2World& world, b2Body* self, b2Body* other, Vec2 worldAnchor, Vec2 worldConnectedAnchor) = 0;
 
  private:
   friend class PhysicsWorld;
@@ -56,11 +55,11 @@ class FixedJoint2D : public Joint2D {
 class HingeJoint2D : public Joint2D {
  public:
   bool useMotor = false;
-  float motorSpeed = 0.0f;       // degrees per second
+  float motorSpeed = 0.0f;          // degrees per second
   float maxMotorTorque = 10000.0f;  // newton metres
   bool useLimits = false;
-  float lowerAngle = 0.0f;       // degrees
-  float upperAngle = 0.0f;       // degrees
+  float lowerAngle = 0.0f;  // degrees
+  float upperAngle = 0.0f;  // degrees
 
   void SetMotor(bool enabled, float speedDegreesPerSecond, float maxTorque);
   void SetLimits(bool enabled, float lowerDegrees, float upperDegrees);

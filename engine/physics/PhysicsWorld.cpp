@@ -75,7 +75,9 @@ class PhysicsWorld::Listener final : public b2ContactListener, public b2ContactF
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), world_(std::make_unique<b2World>(ToB2(DEFAULT_GRAVITY))), listener_(std::make_unique<Listener>(*this)) {
+    : engine_(engine),
+      world_(std::make_unique<b2World>(ToB2(DEFAULT_GRAVITY))),
+      listener_(std::make_unique<Listener>(*this)) {
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(listener_.get());
   world_->SetDestructionListener(listener_.get());
@@ -202,12 +204,12 @@ void PhysicsWorld::RebuildFixtures(Collider2D& collider) {
   // full placement (scale and mirroring included), then back through the body's rigid one.
   const Transform& transform = collider.transform();
   const Affine2D world = transform.LocalToWorld();
-  const Affine2D bodyPlacement = collider.attached_ != nullptr ? RigidPlacement(collider.attached_->transform())
-                                                                : RigidPlacement(transform);
+  const Affine2D bodyPlacement =
+      collider.attached_ != nullptr ? RigidPlacement(collider.attached_->transform()) : RigidPlacement(transform);
   const Affine2D toBody = bodyPlacement.Inverse() * world * Affine2D::FromTRS(collider.offset, 0.0f, {1.0f, 1.0f});
   const Vec2 scale = transform.LossyScale();
-  const Collider2D::ShapeBuildContext context{toBody.a, toBody.b, toBody.c, toBody.d, toBody.tx, toBody.ty,
-                                              std::max(std::fabs(scale.x), std::fabs(scale.y))};
+  const Collider2D::ShapeBuildContext context{
+      toBody.a, toBody.b, toBody.c, toBody.d, toBody.tx, toBody.ty, std::max(std::fabs(scale.x), std::fabs(scale.y))};
   std::vector<std::unique_ptr<b2Shape>> shapes;
   collider.BuildShapes(context, shapes);
   for (const auto& shape : shapes) {
@@ -259,7 +261,8 @@ void PhysicsWorld::CreatePendingJoints() {
       worldConnected = worldAnchor;
       joint->connectedAnchor = other != nullptr ? other->transform().InverseTransformPoint(worldAnchor) : worldAnchor;
     } else {
-      worldConnected = other != nullptr ? other->transform().TransformPoint(joint->connectedAnchor) : joint->connectedAnchor;
+      worldConnected =
+          other != nullptr ? other->transform().TransformPoint(joint->connectedAnchor) : joint->connectedAnchor;
     }
     b2Body* otherBody = other != nullptr ? other->body_ : nullptr;
     if (otherBody == nullptr) {
@@ -563,8 +566,8 @@ void PhysicsWorld::QueryShape(const b2Shape& shape, const b2Transform& where, st
   }
 }
 
-std::vector<Collider2D*> PhysicsWorld::Collect(const b2Shape& shape, const b2Transform& where,
-                                               std::uint32_t layerMask, bool firstOnly) {
+std::vector<Collider2D*> PhysicsWorld::Collect(const b2Shape& shape, const b2Transform& where, std::uint32_t layerMask,
+                                               bool firstOnly) {
   std::vector<Collider2D*> found;
   QueryShape(shape, where, layerMask, [&](Collider2D* collider) {
     if (std::find(found.begin(), found.end(), collider) == found.end()) found.push_back(collider);

@@ -92,8 +92,8 @@ class PhysicsWorld final : public EngineModule {
     Ref<Collider2D> b;
     Collider2D* rawA = nullptr;  // identity even after a side is gone
     Collider2D* rawB = nullptr;
-    int touching = 0;            // touching fixture pairs
-    bool reported = false;       // Enter delivered
+    int touching = 0;       // touching fixture pairs
+    bool reported = false;  // Enter delivered
     bool trigger = false;
     std::vector<ContactPoint2D> points;  // latest manifold, normal from a to b
     Vec2 normal;
@@ -121,7 +121,7 @@ class PhysicsWorld final : public EngineModule {
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
   std::vector<Joint2D*> joints_;
-  std::map<PairKey, Pair> pairs_;        // keyed by the colliders' creation order: deterministic
+  std::map<PairKey, Pair> pairs_;  // keyed by the colliders' creation order: deterministic
   std::uint64_t order_ = 0;
   bool stepping_ = false;
 };

@@ -15,9 +15,12 @@ constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180.0f;
 
 b2BodyType ToB2(BodyType type) {
   switch (type) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
   }
   return b2_dynamicBody;
 }
@@ -75,7 +78,9 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
   if (body_ != nullptr) body_->SetLinearVelocity({velocity.x, velocity.y});
 }
 
-float Rigidbody2D::AngularVelocity() const { return body_ != nullptr ? body_->GetAngularVelocity() * RAD_TO_DEG : 0.0f; }
+float Rigidbody2D::AngularVelocity() const {
+  return body_ != nullptr ? body_->GetAngularVelocity() * RAD_TO_DEG : 0.0f;
+}
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (body_ != nullptr) body_->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
@@ -118,20 +123,26 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (body_ == nullptr) return;
-  if (mode == ForceMode2D::Force) body_->ApplyForceToCenter({force.x, force.y}, true);
-  else body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  if (mode == ForceMode2D::Force)
+    body_->ApplyForceToCenter({force.x, force.y}, true);
+  else
+    body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
   if (body_ == nullptr) return;
-  if (mode == ForceMode2D::Force) body_->ApplyForce({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
-  else body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+  if (mode == ForceMode2D::Force)
+    body_->ApplyForce({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
+  else
+    body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (body_ == nullptr) return;
-  if (mode == ForceMode2D::Force) body_->ApplyTorque(torque, true);
-  else body_->ApplyAngularImpulse(torque, true);
+  if (mode == ForceMode2D::Force)
+    body_->ApplyTorque(torque, true);
+  else
+    body_->ApplyAngularImpulse(torque, true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {

@@ -19,10 +19,10 @@ class Rigidbody2D : public Component {
  public:
   // Fields a template sets (read when the body is created).
   BodyType bodyType = BodyType::Dynamic;
-  float mass = 1.0f;           // kilograms; spread over the colliders' areas
+  float mass = 1.0f;  // kilograms; spread over the colliders' areas
   float gravityScale = 1.0f;
-  float linearDrag = 0.0f;     // linear damping per second
-  float angularDrag = 0.05f;   // angular damping per second
+  float linearDrag = 0.0f;    // linear damping per second
+  float angularDrag = 0.05f;  // angular damping per second
   bool freezeRotation = false;
   bool continuousCollision = false;  // swept collision for fast bodies
   bool sleepingAllowed = true;

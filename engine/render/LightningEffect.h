@@ -17,15 +17,15 @@ class ComponentRegistry;
 // draws a new one.
 class LightningEffect : public Renderable {
  public:
-  Vec2 startPoint{0.0f, 3.0f};   // local units
-  Vec2 endPoint{0.0f, -3.0f};    // local units
+  Vec2 startPoint{0.0f, 3.0f};  // local units
+  Vec2 endPoint{0.0f, -3.0f};   // local units
   int segments = 12;
-  float jitter = 0.35f;          // world units; how far a bend may stray from the straight line
-  float width = 0.08f;           // world units, the core
-  float glowWidth = 0.3f;        // world units, the glow around it
+  float jitter = 0.35f;    // world units; how far a bend may stray from the straight line
+  float width = 0.08f;     // world units, the core
+  float glowWidth = 0.3f;  // world units, the glow around it
   Color color = Color::FromBytes(200, 225, 255);
   Color glowColor = Color::FromBytes(120, 160, 255, 110);
-  float refreshInterval = 0.05f; // seconds of game time; 0 keeps one shape
+  float refreshInterval = 0.05f;  // seconds of game time; 0 keeps one shape
   int seed = 7;
 
   void Strike();

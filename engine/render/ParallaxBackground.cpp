@@ -68,8 +68,8 @@ void ParallaxBackground::Draw(Renderer& renderer, const Affine2D& worldToScreen)
   const WorldBounds placed = Placement(*camera, static_cast<float>(picture->w) / static_cast<float>(picture->h));
   const Quad corners{worldToScreen.Apply(placed.min), worldToScreen.Apply({placed.max.x, placed.min.y}),
                      worldToScreen.Apply(placed.max), worldToScreen.Apply({placed.min.x, placed.max.y})};
-  const TexelRect source{static_cast<float>(picture->x), static_cast<float>(picture->y),
-                         static_cast<float>(picture->w), static_cast<float>(picture->h)};
+  const TexelRect source{static_cast<float>(picture->x), static_cast<float>(picture->y), static_cast<float>(picture->w),
+                         static_cast<float>(picture->h)};
   renderer.DrawQuad(*texture, source, corners, color);
 }
 

@@ -128,7 +128,8 @@ void ParticleSystem::Advance(float seconds) {
 
 void ParticleSystem::Draw(Renderer& renderer, const Affine2D& worldToScreen) {
   if (particles_.empty()) return;
-  const Texture* texture = texturePath.empty() ? Texture::SoftCircle().get() : renderer.Textures().Load(texturePath).get();
+  const Texture* texture =
+      texturePath.empty() ? Texture::SoftCircle().get() : renderer.Textures().Load(texturePath).get();
   if (texture == nullptr) texture = Texture::SoftCircle().get();
   for (const Particle& particle : particles_) {
     const float life = std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);

@@ -21,24 +21,24 @@ class ComponentRegistry;
 // freezes it); Simulate advances it by hand.
 class ParticleSystem : public Renderable {
  public:
-  float duration = 5.0f;        // seconds of one cycle
+  float duration = 5.0f;  // seconds of one cycle
   bool looping = true;
   bool playOnAwake = true;
-  float startLifetime = 1.0f;   // seconds
-  float startSpeed = 2.0f;      // world units per second
-  float startSize = 0.2f;       // world units across
+  float startLifetime = 1.0f;  // seconds
+  float startSpeed = 2.0f;     // world units per second
+  float startSize = 0.2f;      // world units across
   float endSizeScale = 1.0f;
   Color startColor;
   Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  float gravity = 0.0f;         // world units per second², pulling down
-  float emissionRate = 10.0f;   // particles per second; 0 for bursts only
-  std::vector<Vec2> bursts;     // (seconds after the start, particle count)
+  float gravity = 0.0f;        // world units per second², pulling down
+  float emissionRate = 10.0f;  // particles per second; 0 for bursts only
+  std::vector<Vec2> bursts;    // (seconds after the start, particle count)
   Vec2 direction{0.0f, 1.0f};
-  float spreadAngle = 360.0f;   // degrees; the full width of the cone
-  float shapeRadius = 0.0f;     // world units
+  float spreadAngle = 360.0f;  // degrees; the full width of the cone
+  float shapeRadius = 0.0f;    // world units
   int maxParticles = 1000;
   int seed = 1;
-  std::string texturePath;      // empty: a soft disc
+  std::string texturePath;                   // empty: a soft disc
   std::string startColorText, endColorText;  // data forms of the colours
 
   void Play(bool withChildren = true);

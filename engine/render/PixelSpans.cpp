@@ -170,10 +170,10 @@ __attribute__((target("avx2"))) int BlendGathered8(std::uint32_t* destination, c
   for (; i + 8 <= count; i += 8) {
     // Eight plain loads: hardware gathers are slow on many processors.
     const int* at = columns + i;
-    const __m256i source = _mm256_setr_epi32(
-        static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]), static_cast<int>(row[at[2]]),
-        static_cast<int>(row[at[3]]), static_cast<int>(row[at[4]]), static_cast<int>(row[at[5]]),
-        static_cast<int>(row[at[6]]), static_cast<int>(row[at[7]]));
+    const __m256i source =
+        _mm256_setr_epi32(static_cast<int>(row[at[0]]), static_cast<int>(row[at[1]]), static_cast<int>(row[at[2]]),
+                          static_cast<int>(row[at[3]]), static_cast<int>(row[at[4]]), static_cast<int>(row[at[5]]),
+                          static_cast<int>(row[at[6]]), static_cast<int>(row[at[7]]));
     Step8(destination + i, source, modulation.identity, factors);
   }
   return i;
@@ -203,10 +203,10 @@ __attribute__((target("avx2"))) int BlendAffine8(std::uint32_t* destination, con
   for (; i + 8 <= count; i += 8) {
     int index[8];
     for (int k = 0; k < 8; ++k, u += du, v += dv) index[k] = (v >> 16) * stride + (u >> 16);
-    const __m256i source = _mm256_setr_epi32(
-        static_cast<int>(texels[index[0]]), static_cast<int>(texels[index[1]]), static_cast<int>(texels[index[2]]),
-        static_cast<int>(texels[index[3]]), static_cast<int>(texels[index[4]]), static_cast<int>(texels[index[5]]),
-        static_cast<int>(texels[index[6]]), static_cast<int>(texels[index[7]]));
+    const __m256i source = _mm256_setr_epi32(static_cast<int>(texels[index[0]]), static_cast<int>(texels[index[1]]),
+                                             static_cast<int>(texels[index[2]]), static_cast<int>(texels[index[3]]),
+                                             static_cast<int>(texels[index[4]]), static_cast<int>(texels[index[5]]),
+                                             static_cast<int>(texels[index[6]]), static_cast<int>(texels[index[7]]));
     Step8(destination + i, source, modulation.identity, factors);
   }
   return i;
@@ -240,9 +240,8 @@ void BlendGathered(std::uint32_t* destination, const std::uint32_t* row, const i
 #if defined(__SSE2__)
   const __m128i factors = Factors(modulation);
   for (; i + 4 <= count; i += 4) {
-    const __m128i source =
-        _mm_set_epi32(static_cast<int>(row[columns[i + 3]]), static_cast<int>(row[columns[i + 2]]),
-                      static_cast<int>(row[columns[i + 1]]), static_cast<int>(row[columns[i]]));
+    const __m128i source = _mm_set_epi32(static_cast<int>(row[columns[i + 3]]), static_cast<int>(row[columns[i + 2]]),
+                                         static_cast<int>(row[columns[i + 1]]), static_cast<int>(row[columns[i]]));
     Step4(destination + i, source, modulation.identity, factors);
   }
 #endif

@@ -1,9 +1,8 @@
 #include "engine/render/Rasterizer.h"
 
-#include <cstring>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/PixelSpans.h"

@@ -162,7 +162,8 @@ void Renderer::DrawQuadPiece(const Texture& texture, TexelRect source, const Qua
   for (Vec2 point : piece) pixels.push_back(ToPixels(point));
   ++quads_;
   if (deferred_) {
-    pending_.FillPolygon(CurrentClip(), pixels.data(), static_cast<int>(pixels.size()), &texture, toTexel, source, color);
+    pending_.FillPolygon(CurrentClip(), pixels.data(), static_cast<int>(pixels.size()), &texture, toTexel, source,
+                         color);
   } else {
     rasterizer_.FillPolygon(pixels.data(), static_cast<int>(pixels.size()), &texture, toTexel, source, color);
   }

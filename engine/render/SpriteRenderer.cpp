@@ -1,7 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/animation/Animator.h"
-
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"

@@ -30,7 +30,7 @@ class SpriteRenderer : public Renderable {
   Color color;
   bool flipX = false;
   bool flipY = false;
-  Vec2 size{1.0f, 1.0f};          // world units; the solid rectangle's size
+  Vec2 size{1.0f, 1.0f};                          // world units; the solid rectangle's size
   float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;  // image pixels per world unit for `texturePath`
   Material material;
 

@@ -11,11 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
@@ -45,8 +44,7 @@ Json EncodeFloat(float value) {
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
   double shortest = 0.0;
   const auto read = std::from_chars(buffer, written.ptr, shortest);
-  if (written.ec == std::errc{} && read.ec == std::errc{} &&
-      static_cast<float>(shortest) == value &&
+  if (written.ec == std::errc{} && read.ec == std::errc{} && static_cast<float>(shortest) == value &&
       std::signbit(shortest) == std::signbit(value)) {
     return shortest;
   }
@@ -155,8 +153,7 @@ void SettingsStore::Load() {
   const fs::file_status status = fs::status(file_, error);
   if (status.type() == fs::file_type::not_found) return;  // First run: defaults.
   if (error) {
-    Log::Error("SettingsStore: cannot access " + Quoted(file_) + ": " + error.message() +
-               "; using defaults");
+    Log::Error("SettingsStore: cannot access " + Quoted(file_) + ": " + error.message() + "; using defaults");
     return;
   }
   if (!fs::is_regular_file(status)) {
@@ -219,10 +216,9 @@ void SettingsStore::Load() {
   fs::path damaged = file_;
   damaged += ".damaged";
   fs::rename(file_, damaged, error);
-  const std::string kept = error ? "could not move it to " + Quoted(damaged) + ": " + error.message()
-                                 : "moved it to " + Quoted(damaged);
-  Log::Error("SettingsStore: " + Quoted(file_) + " is damaged (" + problem + "); " + kept +
-             "; using defaults");
+  const std::string kept =
+      error ? "could not move it to " + Quoted(damaged) + ": " + error.message() : "moved it to " + Quoted(damaged);
+  Log::Error("SettingsStore: " + Quoted(file_) + " is damaged (" + problem + "); " + kept + "; using defaults");
   dirty_ = true;
 }
 
@@ -256,9 +252,7 @@ void SettingsStore::Set(std::string_view key, Value value) {
 
 void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, std::string(value));
-}
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void SettingsStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);

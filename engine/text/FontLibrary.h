@@ -35,7 +35,7 @@ class FontLibrary {
 
   bool ready_ = false;
   bool failed_ = false;
-  std::vector<TTF_Font*> opened_;  // owned; closed with the library
+  std::vector<TTF_Font*> opened_;                                  // owned; closed with the library
   std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;  // a fallback may appear under several keys
   std::set<std::string, std::less<>> reported_;
 };

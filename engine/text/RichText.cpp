@@ -39,7 +39,8 @@ std::optional<Tag> ReadTag(std::string_view body) {
   }
   const std::size_t equals = body.find('=');
   const std::string_view name = body.substr(0, equals);
-  const std::string_view value = equals == std::string_view::npos ? std::string_view{} : Unquote(body.substr(equals + 1));
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view{} : Unquote(body.substr(equals + 1));
   const bool hasValue = equals != std::string_view::npos;
   if (tag.closing && hasValue) return std::nullopt;
   if (name == "b") {

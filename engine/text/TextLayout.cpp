@@ -104,7 +104,8 @@ struct Line {
 std::pair<std::string, std::string> SplitWord(const Token& word, float room, const Measurer& measure) {
   std::size_t fit = 0;
   for (std::size_t i = 0; i < word.text.size();) {
-    const std::size_t next = i + std::min(CodePointLength(static_cast<unsigned char>(word.text[i])), word.text.size() - i);
+    const std::size_t next =
+        i + std::min(CodePointLength(static_cast<unsigned char>(word.text[i])), word.text.size() - i);
     if (fit > 0 && measure.Width(word.text.substr(0, next), word.style) > room) break;
     fit = next;
     i = next;
@@ -295,11 +296,10 @@ TextImage RenderTextImage(const TextLayout& layout, const std::string& font) {
     std::optional<Bitmap> glyphs = Bitmap::FromSurface(item.surface.get(), nullptr);
     if (!glyphs) continue;
     const Color& color = item.piece->color;
-    const std::uint32_t factor[4] = {
-        static_cast<std::uint32_t>(std::clamp(color.a, 0.0f, 1.0f) * 256.0f),
-        static_cast<std::uint32_t>(std::clamp(color.r * color.a, 0.0f, 1.0f) * 256.0f),
-        static_cast<std::uint32_t>(std::clamp(color.g * color.a, 0.0f, 1.0f) * 256.0f),
-        static_cast<std::uint32_t>(std::clamp(color.b * color.a, 0.0f, 1.0f) * 256.0f)};
+    const std::uint32_t factor[4] = {static_cast<std::uint32_t>(std::clamp(color.a, 0.0f, 1.0f) * 256.0f),
+                                     static_cast<std::uint32_t>(std::clamp(color.r * color.a, 0.0f, 1.0f) * 256.0f),
+                                     static_cast<std::uint32_t>(std::clamp(color.g * color.a, 0.0f, 1.0f) * 256.0f),
+                                     static_cast<std::uint32_t>(std::clamp(color.b * color.a, 0.0f, 1.0f) * 256.0f)};
     const int ox = static_cast<int>(std::lround(item.piece->x)) - originX;
     const int oy = static_cast<int>(std::lround(item.piece->y)) - originY;
     for (int y = 0; y < glyphs->Height(); ++y) {

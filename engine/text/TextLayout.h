@@ -25,9 +25,9 @@ struct TextLayoutSettings {
   std::string font{"NanumGothic"};
   float pixelsPerUnit = 1.0f;  // screen pixels per text unit (the canvas scale)
   TextAnchor alignment = TextAnchor::UpperLeft;
-  float lineSpacing = 1.0f;    // multiple of each line's natural height
-  bool wrap = true;            // break lines that are wider than the box
-  float width = 0.0f;          // the box, in text units; 0 wide means no breaking
+  float lineSpacing = 1.0f;  // multiple of each line's natural height
+  bool wrap = true;          // break lines that are wider than the box
+  float width = 0.0f;        // the box, in text units; 0 wide means no breaking
   float height = 0.0f;
 };
 

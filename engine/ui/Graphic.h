@@ -14,9 +14,9 @@ class Renderer;
 // What a graphic needs to draw itself.
 struct UIDrawContext {
   Renderer& renderer;
-  Affine2D toScreen;  // the element's local space to screen pixels (origin bottom-left)
-  UIRect rect;        // the element's rectangle in its local space
-  float alpha = 1.0f; // opacity of the canvas groups above it
+  Affine2D toScreen;        // the element's local space to screen pixels (origin bottom-left)
+  UIRect rect;              // the element's rectangle in its local space
+  float alpha = 1.0f;       // opacity of the canvas groups above it
   float pixelScale = 1.0f;  // screen pixels per canvas unit
 };
 

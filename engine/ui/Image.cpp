@@ -51,7 +51,8 @@ std::vector<std::vector<Vec2>> Image::FilledPieces() const {
     const float t = (corner - start) / sweep;
     if (t > 0.0f && t < 1.0f) angles.push_back(corner);
   }
-  std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+  std::sort(angles.begin() + 1, angles.end(),
+            [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
   angles.push_back(start + sweep);
   std::vector<std::vector<Vec2>> pieces;
   const Vec2 centre{0.5f, 0.5f};
@@ -73,7 +74,8 @@ void Image::DrawGraphic(UIDrawContext& context) {
               static_cast<float>(shown->h)};
   } else if (!texturePath.empty()) {
     texture = context.renderer.Textures().Load(texturePath).get();
-    if (texture != nullptr) source = {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    if (texture != nullptr)
+      source = {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
   }
   if (texture == nullptr) {
     texture = Texture::White().get();
@@ -101,8 +103,8 @@ void Image::DrawGraphic(UIDrawContext& context) {
     const std::vector<Vec2>& part = pieces[0];
     const TexelRect cut{source.x + part[0].x * source.w, source.y + (1.0f - part[2].y) * source.h,
                         (part[1].x - part[0].x) * source.w, (part[2].y - part[0].y) * source.h};
-    context.renderer.DrawQuad(*texture, cut, {toScreen(part[0]), toScreen(part[1]), toScreen(part[2]), toScreen(part[3])},
-                              drawn);
+    context.renderer.DrawQuad(*texture, cut,
+                              {toScreen(part[0]), toScreen(part[1]), toScreen(part[2]), toScreen(part[3])}, drawn);
     return;
   }
   for (const std::vector<Vec2>& piece : pieces) {

@@ -23,8 +23,8 @@ std::vector<RectTransform*> LayoutChildren(GameObject& parent) {
     if (!object.ActiveSelf() || object.IsDestroying()) continue;
     auto* rect = object.GetComponent<RectTransform>();
     if (rect == nullptr) continue;
-    if (const auto* element = object.GetComponent<LayoutElement>(); element != nullptr && element->Enabled() &&
-                                                                   element->ignoreLayout) {
+    if (const auto* element = object.GetComponent<LayoutElement>();
+        element != nullptr && element->Enabled() && element->ignoreLayout) {
       continue;
     }
     children.push_back(rect);
@@ -165,7 +165,8 @@ void GridLayoutGroup::Arrange(const UIRect& rect, const LayoutContext&) {
   const int columns = Columns(innerWidth, children.size());
   const int rows = (static_cast<int>(children.size()) + columns - 1) / columns;
   const int usedColumns = std::min<int>(columns, static_cast<int>(children.size()));
-  const float blockWidth = static_cast<float>(usedColumns) * cellSize.x + static_cast<float>(usedColumns - 1) * spacing.x;
+  const float blockWidth =
+      static_cast<float>(usedColumns) * cellSize.x + static_cast<float>(usedColumns - 1) * spacing.x;
   const float blockHeight = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
   const float left = paddingLeft + AlignOffset(0, innerWidth, blockWidth);
   const float top = paddingTop + AlignOffset(1, innerHeight, blockHeight);

@@ -16,7 +16,7 @@ class PointerEventData {
 
   int pointerId = 0;
   Vec2 position;
-  Vec2 delta;          // moved since the previous event of this pointer
+  Vec2 delta;  // moved since the previous event of this pointer
   Vec2 pressPosition;
   Ref<GameObject> pointerCurrentRaycast;  // the topmost element under the pointer
   Ref<GameObject> pointerPress;           // what took the press (receives up and click)

@@ -11,7 +11,7 @@ class ComponentRegistry;
 
 // A rectangle in the local space of its object (the pivot at the origin), in canvas units.
 struct UIRect {
-  float x = 0.0f, y = 0.0f;            // bottom-left corner
+  float x = 0.0f, y = 0.0f;  // bottom-left corner
   float width = 0.0f, height = 0.0f;
   Vec2 Min() const { return {x, y}; }
   Vec2 Max() const { return {x + width, y + height}; }
@@ -32,7 +32,7 @@ class RectTransform : public Component {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition;      // canvas units
+  Vec2 anchoredPosition;           // canvas units
   Vec2 sizeDelta{100.0f, 100.0f};  // canvas units
   // The size the element had before a layout group first sized it: what it prefers when
   // nothing else says (a group's later sizes do not feed back into its own layout).

@@ -66,7 +66,8 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
   if (!Measure(bounds)) return;
   Vec2 delta;
   if (bounds.content.width > bounds.view.width) {
-    const float wanted = bounds.view.x - std::clamp(position.x, 0.0f, 1.0f) * (bounds.content.width - bounds.view.width);
+    const float wanted =
+        bounds.view.x - std::clamp(position.x, 0.0f, 1.0f) * (bounds.content.width - bounds.view.width);
     delta.x = wanted - bounds.content.x;
   }
   if (bounds.content.height > bounds.view.height) {

@@ -32,8 +32,8 @@ TextLayoutSettings Text::Settings(float pixelScale, float width, float height) c
 }
 
 Text::Key Text::MakeKey(float width, float height, float pixelScale) const {
-  return {text, font, fontSize, bold, alignment, richText, lineSpacing, wrap, width, height, pixelScale,
-          color.WithAlpha(1.0f)};
+  return {text,        font, fontSize, bold,   alignment,  richText,
+          lineSpacing, wrap, width,    height, pixelScale, color.WithAlpha(1.0f)};
 }
 
 Vec2 Text::PreferredSize(float pixelScale) {

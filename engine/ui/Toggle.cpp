@@ -84,8 +84,9 @@ void ToggleGroup::NotifyOn(Toggle* toggle) {
 }
 
 void ToggleGroup::Register(ComponentRegistry& registry) {
-  registry.Register<ToggleGroup>("ToggleGroup",
-                                 [](FieldList<ToggleGroup>& fields) { fields.Add("allowSwitchOff", &ToggleGroup::allowSwitchOff); });
+  registry.Register<ToggleGroup>("ToggleGroup", [](FieldList<ToggleGroup>& fields) {
+    fields.Add("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  });
 }
 
 }  // namespace engine

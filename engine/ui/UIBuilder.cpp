@@ -44,8 +44,8 @@ Image* CreateImage(GameObject& parent, std::string name, const Place& place, Col
   return image;
 }
 
-Text* CreateText(GameObject& parent, std::string name, const Place& place, std::string text, int fontSize,
-                 Color color, TextAnchor alignment) {
+Text* CreateText(GameObject& parent, std::string name, const Place& place, std::string text, int fontSize, Color color,
+                 TextAnchor alignment) {
   auto* label = CreateElement(parent, std::move(name), place)->AddComponent<Text>();
   label->text = std::move(text);
   label->fontSize = fontSize;
@@ -73,8 +73,8 @@ Button* CreateButton(GameObject& parent, std::string name, const Place& place, s
 Toggle* CreateToggle(GameObject& parent, std::string name, const Place& place, std::string label, bool isOn) {
   GameObject* root = CreateElement(parent, std::move(name), place);
   const float box = place.size.y;
-  Image* background = CreateImage(*root, "Background", {{0.0f, 0.5f}, {box * 0.5f, 0.0f}, {box, box}},
-                                  Color::FromBytes(240, 240, 240));
+  Image* background =
+      CreateImage(*root, "Background", {{0.0f, 0.5f}, {box * 0.5f, 0.0f}, {box, box}}, Color::FromBytes(240, 240, 240));
   Image* check = CreateImage(background->gameObject(), "Checkmark", {{0.5f, 0.5f}, {}, {box * 0.6f, box * 0.6f}},
                              Color::FromBytes(40, 160, 90));
   check->raycastTarget = false;
@@ -100,8 +100,8 @@ Slider* CreateSlider(GameObject& parent, std::string name, const Place& place, f
   fill->AddComponent<Image>()->color = Color::FromBytes(90, 170, 250);
   fill->GetComponent<Image>()->raycastTarget = false;
   const float knob = place.size.y * 1.6f;
-  Image* handle = CreateImage(track->gameObject(), "Handle", {{0.0f, 0.5f}, {}, {knob, knob}}, Color::White(),
-                              "ui/knob.png");
+  Image* handle =
+      CreateImage(track->gameObject(), "Handle", {{0.0f, 0.5f}, {}, {knob, knob}}, Color::White(), "ui/knob.png");
   handle->raycastTarget = false;
   auto* handleRect = handle->GetComponent<RectTransform>();
   handleRect->sizeDelta = {knob, knob - place.size.y};
@@ -121,8 +121,9 @@ Dropdown* CreateDropdown(GameObject& parent, std::string name, const Place& plac
   auto* captionRect = caption->GetComponent<RectTransform>();
   captionRect->Stretch();
   captionRect->sizeDelta = {-40.0f, 0.0f};
-  CreateText(background->gameObject(), "Arrow", {{1.0f, 0.5f}, {-place.size.y * 0.5f, 0.0f}, {place.size.y, place.size.y}},
-             "▼", static_cast<int>(place.size.y * 0.4f), Color::FromBytes(60, 60, 60));
+  CreateText(background->gameObject(), "Arrow",
+             {{1.0f, 0.5f}, {-place.size.y * 0.5f, 0.0f}, {place.size.y, place.size.y}}, "▼",
+             static_cast<int>(place.size.y * 0.4f), Color::FromBytes(60, 60, 60));
   auto* dropdown = background->gameObject().AddComponent<Dropdown>();
   dropdown->options = std::move(options);
   dropdown->captionText = caption;

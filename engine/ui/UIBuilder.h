@@ -37,8 +37,7 @@ Canvas* CreateCanvas(Engine& engine, std::string name, int sortingOrder = 0);
 GameObject* CreateElement(GameObject& parent, std::string name, const Place& place);
 // An element filling its parent.
 GameObject* CreateStretched(GameObject& parent, std::string name);
-Image* CreateImage(GameObject& parent, std::string name, const Place& place, Color color,
-                   std::string texturePath = {});
+Image* CreateImage(GameObject& parent, std::string name, const Place& place, Color color, std::string texturePath = {});
 Text* CreateText(GameObject& parent, std::string name, const Place& place, std::string text, int fontSize,
                  Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter);
 // A button with a background image and a centred label (no label when `label` is empty).

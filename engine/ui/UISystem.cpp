@@ -37,9 +37,7 @@ bool Inside(const ScreenRect& r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w
 
 }  // namespace
 
-UISystem::UISystem(Engine& engine) : engine_(engine) {
-  engine.OwnedModule<RenderModule>().AddPass(this, RENDER_ORDER);
-}
+UISystem::UISystem(Engine& engine) : engine_(engine) { engine.OwnedModule<RenderModule>().AddPass(this, RENDER_ORDER); }
 
 // The render module may be gone already (the engine frees its modules together), so this
 // does not reach for it.
@@ -117,7 +115,8 @@ void UISystem::LayOutCanvas(Canvas& canvas, const Affine2D& rootToScreen, float 
   if (rect == nullptr) return;
   UIRect own;
   if (canvas.renderMode == CanvasRenderMode::ScreenSpace) {
-    const Vec2 size{static_cast<float>(Screen::Width()) / pixelScale, static_cast<float>(Screen::Height()) / pixelScale};
+    const Vec2 size{static_cast<float>(Screen::Width()) / pixelScale,
+                    static_cast<float>(Screen::Height()) / pixelScale};
     rect->pivot = {0.5f, 0.5f};
     rect->Place({0.5f, 0.5f}, {}, size);
   } else {
@@ -333,7 +332,8 @@ void UISystem::Move(PointerEventData& data) {
   if (data.delta == Vec2{}) return;
   // A drag that another object takes ends the press of the one under the finger.
   if (data.pointerPress.Get() != drag) {
-    ExecuteOn<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
+    ExecuteOn<IPointerUpHandler>(data.pointerPress.Get(),
+                                 [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
@@ -347,7 +347,8 @@ void UISystem::Release(PointerEventData& data, bool canceled) {
   data.pointerCurrentRaycast = hit;
   GameObject* pressed = data.pointerPress.Get();
   ExecuteOn<IPointerUpHandler>(pressed, [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
-  if (!canceled && pressed != nullptr && data.eligibleForClick && FindEventHandler<IPointerClickHandler>(hit) == pressed) {
+  if (!canceled && pressed != nullptr && data.eligibleForClick &&
+      FindEventHandler<IPointerClickHandler>(hit) == pressed) {
     ExecuteOn<IPointerClickHandler>(pressed, [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
   }
   if (data.dragging) {

@@ -43,7 +43,8 @@ FrameLoop::FrameLoop(Engine& engine, Window& window)
 }
 
 FrameLoop::~FrameLoop() {
-  if (RenderModule* module = engine_.FindOwnedModule<RenderModule>(); module != nullptr && module->Target() == renderer_.get()) {
+  if (RenderModule* module = engine_.FindOwnedModule<RenderModule>();
+      module != nullptr && module->Target() == renderer_.get()) {
     module->SetTarget(nullptr);
   }
 }

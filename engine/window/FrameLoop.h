@@ -21,9 +21,9 @@ class WindowEvents;
 class FrameLoop {
  public:
   struct Options {
-    std::int64_t frames = -1;                 // frames to run; -1 until the window closes
-    std::filesystem::path screenshotAtEnd;    // saved after the last frame, when set
-    std::filesystem::path screenshotFolder;   // where the screenshot key saves
+    std::int64_t frames = -1;                // frames to run; -1 until the window closes
+    std::filesystem::path screenshotAtEnd;   // saved after the last frame, when set
+    std::filesystem::path screenshotFolder;  // where the screenshot key saves
   };
 
   FrameLoop(Engine& engine, Window& window);

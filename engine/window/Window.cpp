@@ -20,7 +20,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return nullptr;
   }
   window->presenter_ = SDL_CreateRenderer(window->window_, -1, 0);
-  if (window->presenter_ == nullptr) window->presenter_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (window->presenter_ == nullptr)
+    window->presenter_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
   if (window->presenter_ == nullptr) {
     if (error != nullptr) *error = std::string("cannot draw into the window: ") + SDL_GetError();
     return nullptr;

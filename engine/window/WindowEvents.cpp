@@ -100,7 +100,7 @@ void WindowEvents::Handle(const SDL_Event& event) {
       if (event.type != SDL_FINGERDOWN && fingers_.count(event.tfinger.fingerId) == 0) break;  // released already
       const int finger = FingerFor(event.tfinger.fingerId);
       fingers_[event.tfinger.fingerId].position = at;
-      const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
       input.QueuePointer(finger, phase, at);

@@ -80,7 +80,8 @@ float BackendManager::WorldBest() const {
 }
 
 bool BackendManager::NoAd() const {
-  return !UserInventory_ || std::find(UserInventory_->begin(), UserInventory_->end(), "remove_ads") != UserInventory_->end();
+  return !UserInventory_ ||
+         std::find(UserInventory_->begin(), UserInventory_->end(), "remove_ads") != UserInventory_->end();
 }
 
 std::int32_t BackendManager::Stage() const {
@@ -103,7 +104,8 @@ bool BackendManager::IsTester() const {
   auto it = UserDic_->find("IsTester");
   if (it == UserDic_->end()) return false;
   std::string text = it->second;
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text == "true";
 }
 
@@ -143,6 +145,8 @@ std::vector<std::string> BackendManager::Characters() const {
 std::vector<std::string> BackendManager::Weapons() const {
   return OwnedList(Constants::Weapons.data(), Constants::Weapons.size());
 }
-std::vector<std::string> BackendManager::Traps() const { return OwnedList(Constants::Traps.data(), Constants::Traps.size()); }
+std::vector<std::string> BackendManager::Traps() const {
+  return OwnedList(Constants::Traps.data(), Constants::Traps.size());
+}
 
 }  // namespace game

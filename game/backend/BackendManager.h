@@ -29,10 +29,10 @@ namespace game {
 class BackendManager final : public IBackendManager {
  public:
   struct Options {
-    std::string serverUrl;                          // empty: BackendClient::DefaultUrl()
+    std::string serverUrl;                             // empty: BackendClient::DefaultUrl()
     std::string clientVersion = NINJA_CLIENT_VERSION;  // the application's version string
-    std::filesystem::path identityFile;             // empty: DeviceIdentity::DefaultFile()
-    double deadlineSeconds = 0.0;                   // per backend call, the whole answer included; 0: the client's default
+    std::filesystem::path identityFile;                // empty: DeviceIdentity::DefaultFile()
+    double deadlineSeconds = 0.0;  // per backend call, the whole answer included; 0: the client's default
     // While the backend cannot be reached, sign-in is retried quietly after this much real
     // time, doubled after every failed retry up to the maximum. Seconds.
     float retryDelaySeconds = 2.0f;
@@ -102,7 +102,8 @@ class BackendManager final : public IBackendManager {
   void DodgeSilverPenalty() override;
   void ExchangeGold(Callback onSuccess, Callback onError) override;
   void GetStoreItems(const std::string& storeId, StoreCallback onSuccess, Callback onFailed) override;
-  void PurchaseItem(const std::string& storeId, const StoreItem& product, Callback onSuccess, Callback onError) override;
+  void PurchaseItem(const std::string& storeId, const StoreItem& product, Callback onSuccess,
+                    Callback onError) override;
   void UpdateGold(std::int32_t amount, Callback onSuccess, Callback onFailed) override;
   // Not dropped while busy: silver changes wait in a queue and are sent one after another.
   void UpdateSilver(std::int32_t amount, Callback onSuccess, Callback onFailed) override;
@@ -115,7 +116,8 @@ class BackendManager final : public IBackendManager {
   void GetStatistics(Callback onSuccess, Callback onFailed) override;
   void GetTotalRankLeaderboard(std::int32_t position, LeaderboardCallback onSuccess) override;
   void MoreScores(const std::string& name, std::int32_t start, LeaderboardCallback callback) override;
-  void GetClearPlayers(const std::string& mapName, std::function<void(std::int32_t)> onSuccess, Callback onFailed) override;
+  void GetClearPlayers(const std::string& mapName, std::function<void(std::int32_t)> onSuccess,
+                       Callback onFailed) override;
   void ReportScore(std::int32_t mapCode, float timer) override;
   // Adds on the server (an increment), so experience is never overwritten by a client
   // whose statistics have not loaded.
@@ -174,8 +176,8 @@ class BackendManager final : public IBackendManager {
   std::map<std::string, LeaderboardData> MyBests_;
   std::map<std::string, std::vector<LeaderboardData>> WorldBests_;
   bool IsLoading_ = false;
-  bool signingIn_ = false;          // between the device sign-in's start and the backend's answer
-  float retryDelay_ = 0.0f;         // real seconds before the next quiet retry; 0: none yet
+  bool signingIn_ = false;             // between the device sign-in's start and the backend's answer
+  float retryDelay_ = 0.0f;            // real seconds before the next quiet retry; 0: none yet
   engine::RoutineId signInRetry_ = 0;  // the retry waiting, or 0
 
   std::deque<SilverChange> silverQueue_;

@@ -17,11 +17,11 @@
 namespace game {
 
 namespace msg = backend_messages;
+using platform::EventBus;
+using platform::Toast;
 using platform::backend::BackendError;
 using platform::backend::ErrorKind;
 using platform::backend::Result;
-using platform::EventBus;
-using platform::Toast;
 
 BackendManager::RoomConnector& RoomConnectorSlot();  // BackendManager.cpp
 
@@ -74,19 +74,21 @@ void BackendManager::SignIn(bool quiet) {
       }
       return;
     }
-    client_.LoginWithCode(signIn_.GetServerAuthCode(), true, [this, quiet](const Result<platform::backend::SignInInfo>& result) {
-      signingIn_ = false;
-      if (result.Ok()) {
-        retryDelay_ = 0.0f;
-        // A new account for a device that had an identity: the old account is out of reach.
-        if (result.value->newlyCreated && signIn_.IdentityReplaced()) Toast::Show(platform::Localization::Get(msg::DEVICE_IDENTITY_LOST));
-        OnLoginSuccess(*result.value);
-      } else if (ServerUnreachable(result.error)) {
-        OnServerUnreachable(quiet);
-      } else {
-        OnLoginFailed(result.error);
-      }
-    });
+    client_.LoginWithCode(signIn_.GetServerAuthCode(), true,
+                          [this, quiet](const Result<platform::backend::SignInInfo>& result) {
+                            signingIn_ = false;
+                            if (result.Ok()) {
+                              retryDelay_ = 0.0f;
+                              // A new account for a device that had an identity: the old account is out of reach.
+                              if (result.value->newlyCreated && signIn_.IdentityReplaced())
+                                Toast::Show(platform::Localization::Get(msg::DEVICE_IDENTITY_LOST));
+                              OnLoginSuccess(*result.value);
+                            } else if (ServerUnreachable(result.error)) {
+                              OnServerUnreachable(quiet);
+                            } else {
+                              OnLoginFailed(result.error);
+                            }
+                          });
   });
 }
 
@@ -94,7 +96,8 @@ void BackendManager::OnServerUnreachable(bool quiet) {
   // The player hears it when they asked (the start-up's sign-in included); the retries that
   // follow on their own stay quiet and hold nothing busy between them.
   if (!quiet) Toast::Show(platform::Localization::Get(msg::CONNECTION_POOR));
-  retryDelay_ = retryDelay_ == 0.0f ? options_.retryDelaySeconds : std::min(retryDelay_ * 2.0f, options_.maxRetryDelaySeconds);
+  retryDelay_ =
+      retryDelay_ == 0.0f ? options_.retryDelaySeconds : std::min(retryDelay_ * 2.0f, options_.maxRetryDelaySeconds);
   StopSignInRetry();
   signInRetry_ = engine_->Routines().Start(nullptr, "SignInRetry", RetrySignInLater(alive_, retryDelay_));
 }
@@ -204,18 +207,18 @@ void BackendManager::GetUserInventory() {
 }
 
 void BackendManager::CheckDeviceId(std::function<void(bool)> callback) {
-  client_.GetUserData(std::vector<std::string>{"DeviceId"},
-                      [this, callback](const Result<std::map<std::string, std::string>>& result) {
-                        if (!result.Ok()) return;
-                        auto it = result.value->find("DeviceId");
-                        if (it != result.value->end() && !signIn_.DeviceId().empty() && it->second == signIn_.DeviceId()) {
-                          if (callback) callback(true);
-                          return;
-                        }
-                        Toast::Show(platform::Localization::Get(msg::OTHER_DEVICE));
-                        Logout();
-                        if (callback) callback(false);
-                      });
+  client_.GetUserData(
+      std::vector<std::string>{"DeviceId"}, [this, callback](const Result<std::map<std::string, std::string>>& result) {
+        if (!result.Ok()) return;
+        auto it = result.value->find("DeviceId");
+        if (it != result.value->end() && !signIn_.DeviceId().empty() && it->second == signIn_.DeviceId()) {
+          if (callback) callback(true);
+          return;
+        }
+        Toast::Show(platform::Localization::Get(msg::OTHER_DEVICE));
+        Logout();
+        if (callback) callback(false);
+      });
 }
 
 void BackendManager::CreateUser(const std::string& name, Callback action) {
@@ -225,60 +228,63 @@ void BackendManager::CreateUser(const std::string& name, Callback action) {
       return;
     }
     // Any failed look-up counts as "no such account"; the next step fails on its own if need be.
-    client_.SetDisplayName(name, std::nullopt, [this, name, action](const Result<std::map<std::string, std::int64_t>>& set) {
-      if (!set.Ok()) {
-        Toast::Show(platform::Localization::Get(msg::ACCOUNT_CREATION_FAILED));
-        return;
-      }
-      UserName_ = name;
-      Toast::Show(platform::Localization::Get(msg::ACCOUNT_CREATED));
-      GetUserData();
-      if (action) action();
-    });
+    client_.SetDisplayName(name, std::nullopt,
+                           [this, name, action](const Result<std::map<std::string, std::int64_t>>& set) {
+                             if (!set.Ok()) {
+                               Toast::Show(platform::Localization::Get(msg::ACCOUNT_CREATION_FAILED));
+                               return;
+                             }
+                             UserName_ = name;
+                             Toast::Show(platform::Localization::Get(msg::ACCOUNT_CREATED));
+                             GetUserData();
+                             if (action) action();
+                           });
   });
 }
 
 void BackendManager::ChangeNickName(const std::string& newName, std::int32_t price, Callback onSuccess) {
   if (IsLoading_) return;
   IsLoading_ = true;
-  client_.FindAccountByDisplayName(newName, [this, newName, price, onSuccess](const Result<platform::backend::AccountInfo>& found) {
-    if (found.Ok()) {
-      Toast::Show(platform::Localization::Get(msg::NAME_TAKEN));
-      IsLoading_ = false;
-      return;
-    }
-    // The purchase of "change_name" and the new name are one server operation: either both
-    // happen or neither.
-    platform::backend::PurchaseRequest payment{"change_name", "Miscell", "GD", price};
-    client_.SetDisplayName(newName, payment, [this, newName, onSuccess](const Result<std::map<std::string, std::int64_t>>& set) {
-      if (set.Ok()) {
-        auto gold = set.value->find("GD");
-        if (gold != set.value->end()) SetGold(gold->second);
-        UserName_ = newName;
-        EventBus::Broadcast(GameEvent::USER_UPDATED);
-        if (onSuccess) onSuccess();
-        IsLoading_ = false;
-        return;
-      }
-      switch (set.error.kind) {
-        case ErrorKind::NameConflict:
+  client_.FindAccountByDisplayName(
+      newName, [this, newName, price, onSuccess](const Result<platform::backend::AccountInfo>& found) {
+        if (found.Ok()) {
           Toast::Show(platform::Localization::Get(msg::NAME_TAKEN));
-          break;
-        case ErrorKind::ItemNotFound:
-        case ErrorKind::WrongCurrency:
-        case ErrorKind::WrongPrice:
-        case ErrorKind::InsufficientFunds:
-        case ErrorKind::ConnectionError:
-        case ErrorKind::ServerBusy:
-          PurchaseErrorMessage(set.error);
-          break;
-        default:
-          Toast::Show(platform::Localization::Get(msg::NAME_CHANGE_FAILED));
-          break;
-      }
-      IsLoading_ = false;
-    });
-  });
+          IsLoading_ = false;
+          return;
+        }
+        // The purchase of "change_name" and the new name are one server operation: either both
+        // happen or neither.
+        platform::backend::PurchaseRequest payment{"change_name", "Miscell", "GD", price};
+        client_.SetDisplayName(newName, payment,
+                               [this, newName, onSuccess](const Result<std::map<std::string, std::int64_t>>& set) {
+                                 if (set.Ok()) {
+                                   auto gold = set.value->find("GD");
+                                   if (gold != set.value->end()) SetGold(gold->second);
+                                   UserName_ = newName;
+                                   EventBus::Broadcast(GameEvent::USER_UPDATED);
+                                   if (onSuccess) onSuccess();
+                                   IsLoading_ = false;
+                                   return;
+                                 }
+                                 switch (set.error.kind) {
+                                   case ErrorKind::NameConflict:
+                                     Toast::Show(platform::Localization::Get(msg::NAME_TAKEN));
+                                     break;
+                                   case ErrorKind::ItemNotFound:
+                                   case ErrorKind::WrongCurrency:
+                                   case ErrorKind::WrongPrice:
+                                   case ErrorKind::InsufficientFunds:
+                                   case ErrorKind::ConnectionError:
+                                   case ErrorKind::ServerBusy:
+                                     PurchaseErrorMessage(set.error);
+                                     break;
+                                   default:
+                                     Toast::Show(platform::Localization::Get(msg::NAME_CHANGE_FAILED));
+                                     break;
+                                 }
+                                 IsLoading_ = false;
+                               });
+      });
 }
 
 void BackendManager::Logout() {
@@ -307,7 +313,9 @@ void BackendManager::ConnectToRoomServer() {
   connector.connect(UserName_, options_.clientVersion);
 }
 
-void BackendManager::AddFriend(const platform::multiplayer::Player&) { Toast::Show(platform::Localization::Get(msg::IN_PREPARATION)); }
+void BackendManager::AddFriend(const platform::multiplayer::Player&) {
+  Toast::Show(platform::Localization::Get(msg::IN_PREPARATION));
+}
 
 void BackendManager::IncrementStage(std::int32_t) {
   const std::int32_t next = Stage() + 1;

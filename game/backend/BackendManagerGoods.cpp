@@ -10,10 +10,10 @@
 namespace game {
 
 namespace msg = backend_messages;
+using platform::Toast;
 using platform::backend::BackendError;
 using platform::backend::ErrorKind;
 using platform::backend::Result;
-using platform::Toast;
 
 namespace {
 
@@ -22,15 +22,16 @@ constexpr std::int32_t EXCHANGE_PRICE = 1000;  // gold; the one price the client
 }  // namespace
 
 void BackendManager::GetStoreItems(const std::string& storeId, StoreCallback onSuccess, Callback onFailed) {
-  client_.GetStoreItems(storeId, [onSuccess, onFailed](const Result<std::vector<platform::backend::StoreItemInfo>>& result) {
-    if (!result.Ok()) {
-      if (onFailed) onFailed();
-      return;
-    }
-    std::vector<StoreItem> items;
-    for (const auto& entry : *result.value) items.push_back({entry.itemId, entry.prices});
-    if (onSuccess) onSuccess(items);
-  });
+  client_.GetStoreItems(storeId,
+                        [onSuccess, onFailed](const Result<std::vector<platform::backend::StoreItemInfo>>& result) {
+                          if (!result.Ok()) {
+                            if (onFailed) onFailed();
+                            return;
+                          }
+                          std::vector<StoreItem> items;
+                          for (const auto& entry : *result.value) items.push_back({entry.itemId, entry.prices});
+                          if (onSuccess) onSuccess(items);
+                        });
 }
 
 void BackendManager::PurchaseItem(const std::string& storeId, const StoreItem& product, Callback onSuccess,
@@ -162,17 +163,18 @@ void BackendManager::UpdateGold(std::int32_t amount, Callback onSuccess, Callbac
 
 void BackendManager::ReceiveItem(const std::string& id, Callback onSuccess) {
   namespace api = common::backend_api;
-  client_.ExecuteScript(api::script::RECEIVE_ITEM, {{api::field::ID, id}}, [this, id, onSuccess](const Result<nlohmann::json>& result) {
-    if (!result.Ok()) {
-      Toast::Show(platform::Localization::Format(msg::RECEIVE_FAILED, {platform::Localization::Get(id)}));
-      return;
-    }
-    // A grant of an item already held does not list it twice.
-    if (UserInventory_ && std::find(UserInventory_->begin(), UserInventory_->end(), id) == UserInventory_->end()) {
-      UserInventory_->push_back(id);
-    }
-    if (onSuccess) onSuccess();
-  });
+  client_.ExecuteScript(
+      api::script::RECEIVE_ITEM, {{api::field::ID, id}}, [this, id, onSuccess](const Result<nlohmann::json>& result) {
+        if (!result.Ok()) {
+          Toast::Show(platform::Localization::Format(msg::RECEIVE_FAILED, {platform::Localization::Get(id)}));
+          return;
+        }
+        // A grant of an item already held does not list it twice.
+        if (UserInventory_ && std::find(UserInventory_->begin(), UserInventory_->end(), id) == UserInventory_->end()) {
+          UserInventory_->push_back(id);
+        }
+        if (onSuccess) onSuccess();
+      });
 }
 
 void BackendManager::DodgeRankPanalty() {

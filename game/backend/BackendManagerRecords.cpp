@@ -13,11 +13,11 @@
 namespace game {
 
 namespace msg = backend_messages;
+using platform::EventBus;
+using platform::Toast;
 using platform::backend::ErrorKind;
 using platform::backend::LeaderboardEntry;
 using platform::backend::Result;
-using platform::EventBus;
-using platform::Toast;
 
 namespace {
 
@@ -67,8 +67,8 @@ void BackendManager::ReportScore(std::int32_t mapCode, float timer) {
                                return;
                              }
                              const float world = WorldBest();
-                             Toast::Show(
-                                 platform::Localization::Get(world == 0.0f || world > timer ? msg::WORLD_RECORD : msg::PERSONAL_RECORD));
+                             Toast::Show(platform::Localization::Get(
+                                 world == 0.0f || world > timer ? msg::WORLD_RECORD : msg::PERSONAL_RECORD));
                              engine_->Routines().Start(nullptr, "ReportScore", RefreshRecordsLater(alive_, mapCode));
                            });
 }
@@ -136,26 +136,26 @@ void BackendManager::GetClearPlayers(const std::string& mapName, std::function<v
 }
 
 void BackendManager::GetStatistics(Callback onSuccess, Callback onFailed) {
-  client_.GetStatistics({"rank", "exp"},
-                        [this, onSuccess, onFailed](const Result<std::vector<platform::backend::StatisticInfo>>& result) {
-                          if (!result.Ok()) {
-                            if (onFailed) onFailed();
-                            return;
-                          }
-                          bool hasRank = false, hasExp = false;
-                          for (const auto& statistic : *result.value) {
-                            hasRank = hasRank || statistic.name == "rank";
-                            hasExp = hasExp || statistic.name == "exp";
-                          }
-                          if (!hasRank) Rank_ = 1000;
-                          if (!hasExp) EXP_ = 0;
-                          for (const auto& statistic : *result.value) {
-                            if (statistic.name == "rank") Rank_ = static_cast<std::int32_t>(statistic.value);
-                            if (statistic.name == "exp") EXP_ = static_cast<std::int32_t>(statistic.value);
-                          }
-                          EventBus::Broadcast(GameEvent::USER_UPDATED);
-                          if (onSuccess) onSuccess();
-                        });
+  client_.GetStatistics({"rank", "exp"}, [this, onSuccess, onFailed](
+                                             const Result<std::vector<platform::backend::StatisticInfo>>& result) {
+    if (!result.Ok()) {
+      if (onFailed) onFailed();
+      return;
+    }
+    bool hasRank = false, hasExp = false;
+    for (const auto& statistic : *result.value) {
+      hasRank = hasRank || statistic.name == "rank";
+      hasExp = hasExp || statistic.name == "exp";
+    }
+    if (!hasRank) Rank_ = 1000;
+    if (!hasExp) EXP_ = 0;
+    for (const auto& statistic : *result.value) {
+      if (statistic.name == "rank") Rank_ = static_cast<std::int32_t>(statistic.value);
+      if (statistic.name == "exp") EXP_ = static_cast<std::int32_t>(statistic.value);
+    }
+    EventBus::Broadcast(GameEvent::USER_UPDATED);
+    if (onSuccess) onSuccess();
+  });
 }
 
 void BackendManager::UpdateRank(std::int32_t newRank, Callback onSuccess, Callback onFailed) {
@@ -163,15 +163,15 @@ void BackendManager::UpdateRank(std::int32_t newRank, Callback onSuccess, Callba
     Toast::Show(platform::Localization::Get(msg::BETA_NO_RECORDS));
     return;
   }
-  client_.UpdateStatistics({{"rank", newRank}},
-                           [this, newRank, onSuccess, onFailed](const Result<std::vector<platform::backend::StatisticInfo>>& r) {
-                             if (!r.Ok()) {
-                               if (onFailed) onFailed();
-                               return;
-                             }
-                             Rank_ = newRank;
-                             if (onSuccess) onSuccess();
-                           });
+  client_.UpdateStatistics({{"rank", newRank}}, [this, newRank, onSuccess, onFailed](
+                                                    const Result<std::vector<platform::backend::StatisticInfo>>& r) {
+    if (!r.Ok()) {
+      if (onFailed) onFailed();
+      return;
+    }
+    Rank_ = newRank;
+    if (onSuccess) onSuccess();
+  });
 }
 
 void BackendManager::UpdateEXP(std::int32_t exp) {

@@ -20,8 +20,7 @@ inline constexpr std::string_view NAME_CHANGE_FAILED = "name_change_failed";
 inline constexpr std::string_view SIGNED_OUT = "signed_out";
 inline constexpr std::string_view IN_PREPARATION = "in_preparation";
 
-inline constexpr std::string_view INVENTORY_NOT_READY =
-    "inventory_not_ready";
+inline constexpr std::string_view INVENTORY_NOT_READY = "inventory_not_ready";
 inline constexpr std::string_view ALREADY_OWNED = "already_owned";
 inline constexpr std::string_view ITEM_NOT_FOUND = "item_not_found";
 inline constexpr std::string_view WRONG_CURRENCY = "wrong_currency";

@@ -44,8 +44,8 @@ engine::GameObject* Icon(engine::GameObject& button, const char* art, float frac
 
 template <class T>
 T* RoundButton(engine::GameObject& parent, std::string_view name, const char* icon, Color color) {
-  engine::Image* face = engine::ui::CreateImage(parent, std::string(name), {{0.5f, 0.5f}, {}, {300.0f, 300.0f}}, color,
-                                                BUTTON_ART);
+  engine::Image* face =
+      engine::ui::CreateImage(parent, std::string(name), {{0.5f, 0.5f}, {}, {300.0f, 300.0f}}, color, BUTTON_ART);
   Icon(face->gameObject(), icon, 0.55f);
   return face->gameObject().AddComponent<T>();
 }
@@ -65,13 +65,13 @@ GameController* BuildControls(engine::GameObject& canvas) {
   base->gameObject().AddComponent<FixedJoystick>();
 
   // The two keys, each half of their group.
-  engine::GameObject* keys =
-      engine::ui::CreateElement(*controls, std::string(ControlNames::DIRECTIONAL_KEY), {{0.5f, 0.5f}, {}, {630.0f, 630.0f}});
+  engine::GameObject* keys = engine::ui::CreateElement(*controls, std::string(ControlNames::DIRECTIONAL_KEY),
+                                                       {{0.5f, 0.5f}, {}, {630.0f, 630.0f}});
   const std::pair<std::string_view, const char*> sides[2] = {{ControlNames::LEFT, "ui/arrow_left.png"},
                                                              {ControlNames::RIGHT, "ui/arrow_right.png"}};
   for (int i = 0; i < 2; ++i) {
-    engine::Image* key = engine::ui::CreateImage(*keys, std::string(sides[i].first), {}, Color::FromBytes(235, 235, 245),
-                                                 BUTTON_ART);
+    engine::Image* key =
+        engine::ui::CreateImage(*keys, std::string(sides[i].first), {}, Color::FromBytes(235, 235, 245), BUTTON_ART);
     auto* rect = key->GetComponent<engine::RectTransform>();
     rect->anchorMin = {0.5f * static_cast<float>(i), 0.25f};
     rect->anchorMax = {0.5f * static_cast<float>(i + 1), 0.75f};
@@ -84,10 +84,10 @@ GameController* BuildControls(engine::GameObject& canvas) {
 
   RoundButton<GameButton>(*controls, ControlNames::SLIDE, "ui/icon_slide.png", Color::FromBytes(120, 200, 255));
   RoundButton<GameButton>(*controls, ControlNames::JUMP, "ui/icon_jump.png", Color::FromBytes(130, 230, 140));
-  auto* weapon = RoundButton<WeaponButton>(*controls, ControlNames::WEAPON, "ui/icon_weapon.png",
-                                           Color::FromBytes(255, 170, 90));
-  engine::Image* reload = engine::ui::CreateImage(weapon->gameObject(), "Circle", {}, Color::FromBytes(255, 240, 120),
-                                                  RING_ART);
+  auto* weapon =
+      RoundButton<WeaponButton>(*controls, ControlNames::WEAPON, "ui/icon_weapon.png", Color::FromBytes(255, 170, 90));
+  engine::Image* reload =
+      engine::ui::CreateImage(weapon->gameObject(), "Circle", {}, Color::FromBytes(255, 240, 120), RING_ART);
   reload->GetComponent<engine::RectTransform>()->Stretch();
   reload->type = engine::ImageType::Filled;
   reload->fillMethod = engine::FillMethod::Radial360;
@@ -110,18 +110,19 @@ KeySettingWindow* BuildKeySettingWindow(engine::GameObject& canvas, GameControll
   engine::GameObject& box = panel->gameObject();
   UIHelper::Localize(*engine::ui::CreateText(box, "Title", {{0.5f, 1.0f}, {0.0f, -70.0f}, {1200.0f, 100.0f}}, "", 70),
                      "key_setting");
-  engine::Toggle* toggle = engine::ui::CreateToggle(box, "JoystickToggle", {{0.0f, 1.0f}, {330.0f, -190.0f}, {560.0f, 90.0f}},
-                                                    "joystick", true);
+  engine::Toggle* toggle = engine::ui::CreateToggle(
+      box, "JoystickToggle", {{0.0f, 1.0f}, {330.0f, -190.0f}, {560.0f, 90.0f}}, "joystick", true);
   UIHelper::LocalizeLabel(*toggle, "joystick");
-  UIHelper::Localize(*engine::ui::CreateText(box, "AlphaLabel", {{0.0f, 1.0f}, {840.0f, -190.0f}, {300.0f, 90.0f}}, "", 54),
-                     "transparency");
-  engine::Slider* slider =
-      engine::ui::CreateSlider(box, "AlphaSlider", {{0.0f, 1.0f}, {1000.0f, -300.0f}, {560.0f, 30.0f}}, 0.0f, 1.0f, 0.8f);
-  engine::Button* reset = engine::ui::CreateButton(box, "ResetButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {480.0f, 110.0f}},
-                                                   "reset", Color::FromBytes(200, 80, 80));
+  UIHelper::Localize(
+      *engine::ui::CreateText(box, "AlphaLabel", {{0.0f, 1.0f}, {840.0f, -190.0f}, {300.0f, 90.0f}}, "", 54),
+      "transparency");
+  engine::Slider* slider = engine::ui::CreateSlider(
+      box, "AlphaSlider", {{0.0f, 1.0f}, {1000.0f, -300.0f}, {560.0f, 30.0f}}, 0.0f, 1.0f, 0.8f);
+  engine::Button* reset = engine::ui::CreateButton(
+      box, "ResetButton", {{0.0f, 0.0f}, {330.0f, 90.0f}, {480.0f, 110.0f}}, "reset", Color::FromBytes(200, 80, 80));
   UIHelper::LocalizeLabel(*reset, "reset");
-  engine::Button* close = engine::ui::CreateButton(box, "CloseButton", {{1.0f, 0.0f}, {-330.0f, 90.0f}, {480.0f, 110.0f}},
-                                                   "close", Color::FromBytes(80, 120, 200));
+  engine::Button* close = engine::ui::CreateButton(
+      box, "CloseButton", {{1.0f, 0.0f}, {-330.0f, 90.0f}, {480.0f, 110.0f}}, "close", Color::FromBytes(80, 120, 200));
   UIHelper::LocalizeLabel(*close, "close");
   auto* editor = window->AddComponent<KeySettingWindow>();
   editor->canvasRect = canvas.GetComponent<engine::RectTransform>();

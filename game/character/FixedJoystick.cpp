@@ -34,7 +34,8 @@ void FixedJoystick::SetSize(float size) {
 void FixedJoystick::Follow(const engine::PointerEventData& eventData) {
   const auto* rect = GetComponent<engine::RectTransform>();
   if (rect == nullptr) return;
-  const std::optional<engine::Vec2> local = engine::UISystem::Of(GetEngine()).ScreenToLocal(gameObject(), eventData.position);
+  const std::optional<engine::Vec2> local =
+      engine::UISystem::Of(GetEngine()).ScreenToLocal(gameObject(), eventData.position);
   if (!local) return;
   const engine::Vec2 radius = rect->Size() * 0.5f;
   if (radius.x <= 0.0f || radius.y <= 0.0f) return;

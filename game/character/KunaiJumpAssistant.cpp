@@ -64,10 +64,18 @@ engine::Routine KunaiJumpAssistant::ActionRoutine() {
   ++repetitions_;
   for (const ActionSort action : actions) {
     switch (action) {
-      case ActionSort::LEFT: Move(-1.0f); break;
-      case ActionSort::RIGHT: Move(1.0f); break;
-      case ActionSort::JUMP: SetJump(JumpForce); break;
-      case ActionSort::KUNAI: Throw(); break;
+      case ActionSort::LEFT:
+        Move(-1.0f);
+        break;
+      case ActionSort::RIGHT:
+        Move(1.0f);
+        break;
+      case ActionSort::JUMP:
+        SetJump(JumpForce);
+        break;
+      case ActionSort::KUNAI:
+        Throw();
+        break;
     }
     co_await engine::WaitForFixedUpdate{};
   }

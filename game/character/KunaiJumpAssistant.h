@@ -20,8 +20,8 @@ class KunaiJumpAssistant : public Ninja {
  public:
   static constexpr float REPEAT_DELAY = 3.0f;
 
-  engine::Vec3 initPosition;         // local position of each repetition's start
-  std::vector<ActionSort> actions;   // the moves, in order
+  engine::Vec3 initPosition;        // local position of each repetition's start
+  std::vector<ActionSort> actions;  // the moves, in order
   // Data form of `actions` ("LEFT", "RIGHT", "JUMP", "KUNAI"); read when the object wakes.
   std::vector<std::string> actionNames;
 

@@ -22,10 +22,10 @@ namespace game {
 // Outside rooms it removes itself.
 class MultiPlayer : public platform::multiplayer::NetworkBehaviour {
  public:
-  static constexpr engine::Color SoloColor = engine::Color::White();  // a ninja with an owner in a solo room
-  static constexpr engine::Color RedTeamColor{1.0f, 0.0f, 0.0f, 1.0f};  // team 0
+  static constexpr engine::Color SoloColor = engine::Color::White();     // a ninja with an owner in a solo room
+  static constexpr engine::Color RedTeamColor{1.0f, 0.0f, 0.0f, 1.0f};   // team 0
   static constexpr engine::Color BlueTeamColor{0.0f, 0.0f, 1.0f, 1.0f};  // team 1
-  static constexpr engine::Color NoTeamColor = engine::Color::Black();  // no owner, or an unknown team
+  static constexpr engine::Color NoTeamColor = engine::Color::Black();   // no owner, or an unknown team
   static constexpr std::string_view NAME_TEXT = "Name";
   static constexpr std::string_view STATE_TEXT = "State";
 

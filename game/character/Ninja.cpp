@@ -41,7 +41,7 @@ namespace mp = platform::multiplayer;
 constexpr std::string_view KUNAI_SPRITE = "Sprites/Kunai";
 constexpr std::string_view STUN_TEXT = "stun_state";  // localization key
 constexpr engine::Color STUN_COLOR{1.0f, 0.3f, 0.3f, 1.0f};
-constexpr float SLIDE_WIDTH_FACTOR = 0.6f;  // a slide makes the box wider by 1 / 0.6 ...
+constexpr float SLIDE_WIDTH_FACTOR = 0.6f;   // a slide makes the box wider by 1 / 0.6 ...
 constexpr float SLIDE_HEIGHT_FACTOR = 0.6f;  // ... and lower by 0.6
 constexpr float SIZE_TOLERANCE = 0.02f;
 constexpr float BLINK_ALPHA = 0.2f;
@@ -146,8 +146,10 @@ void Ninja::OnNetworkInstantiate(const mp::MessageInfo&) {
     }
   }
   if (data.size() > 1) {
-    if (auto skin = mp::AsString(data[1])) UpdateAnimator(*skin);
-    else engine::Log::Error("Ninja: instantiation data 1 is not a skin id string");
+    if (auto skin = mp::AsString(data[1]))
+      UpdateAnimator(*skin);
+    else
+      engine::Log::Error("Ninja: instantiation data 1 is not a skin id string");
   }
 }
 
@@ -494,8 +496,10 @@ void Ninja::SmoothRemoteCopy(float deltaTime) {
     body_->SetPosition(from + (networkPosition - from) * t);
   }
   if (!box_) return;
-  if (IsSliding() && Near(box_->size, standSize)) box_->SetSize(slideSize);
-  else if (!IsSliding() && Near(box_->size, slideSize)) box_->SetSize(standSize);
+  if (IsSliding() && Near(box_->size, standSize))
+    box_->SetSize(slideSize);
+  else if (!IsSliding() && Near(box_->size, slideSize))
+    box_->SetSize(standSize);
 }
 
 void Ninja::Update() {

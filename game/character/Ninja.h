@@ -33,32 +33,32 @@ class WeaponPool;
 // rules read.
 class Ninja : public platform::multiplayer::NetworkBehaviour, public platform::multiplayer::StreamObserver {
  public:
-  static constexpr float JUMP_COOL_TIME = 0.4f;   // seconds after a jump before the next
-  static constexpr float ROPE_COOL_TIME = 0.2f;   // seconds after a rope grab before a rope jump
-  static constexpr float THROW_COOL_TIME = 0.25f; // seconds between two throws
+  static constexpr float JUMP_COOL_TIME = 0.4f;    // seconds after a jump before the next
+  static constexpr float ROPE_COOL_TIME = 0.2f;    // seconds after a rope grab before a rope jump
+  static constexpr float THROW_COOL_TIME = 0.25f;  // seconds between two throws
   static constexpr int WEAPON_MAX = 3;
   static constexpr float WEAPON_RELOAD_TIME = 2.0f;
-  static constexpr float SLIDING_TIME = 0.5f;     // slide length outside sliding zones
-  static constexpr float STUN_DELAY = 0.4f;       // stun of a weapon hit
-  static constexpr float Force = 30.0f;           // continuous steering force while steering
-  static constexpr float JumpForce = 12.5f;       // upward impulse of a jump
-  static constexpr float SPEED_LIMIT = 3.0f;      // no steering beyond this horizontal speed
+  static constexpr float SLIDING_TIME = 0.5f;  // slide length outside sliding zones
+  static constexpr float STUN_DELAY = 0.4f;    // stun of a weapon hit
+  static constexpr float Force = 30.0f;        // continuous steering force while steering
+  static constexpr float JumpForce = 12.5f;    // upward impulse of a jump
+  static constexpr float SPEED_LIMIT = 3.0f;   // no steering beyond this horizontal speed
   static constexpr float SLIDE_IMPULSE = 2.0f;
-  static constexpr float KNOCK_BACK = 6.0f;       // impulse of a weapon hit
+  static constexpr float KNOCK_BACK = 6.0f;  // impulse of a weapon hit
   static constexpr float ROPE_JUMP_FACTOR = 0.9f;
-  static constexpr float STILL_SPEED = 0.02f;     // vertical speed counted as standing
-  static constexpr float CHAT_TIME = 2.0f;        // seconds the chat bubble shows
+  static constexpr float STILL_SPEED = 0.02f;  // vertical speed counted as standing
+  static constexpr float CHAT_TIME = 2.0f;     // seconds the chat bubble shows
 
   // Template fields.
   float THROW_OFFSET_X = 0.1f;
-  float InterSpeed = 3.0f;         // smoothing rate of remote copies, per second
-  float ExtraSpeed = 2.0f;         // extrapolation factor of remote copies
-  float TeleportThreshold = 1.5f;  // distance above which a remote copy snaps
+  float InterSpeed = 3.0f;                // smoothing rate of remote copies, per second
+  float ExtraSpeed = 2.0f;                // extrapolation factor of remote copies
+  float TeleportThreshold = 1.5f;         // distance above which a remote copy snaps
   std::string chattingPath = "Chatting";  // child shown as the chat bubble
 
   engine::Ref<GameController> controller;  // assigned by the scene manager; null for remote copies
   engine::Ref<engine::GameObject> chatting;
-  std::string weaponSprite;                // sprite given to pooled weapons
+  std::string weaponSprite;  // sprite given to pooled weapons
   std::string PlayerName;
   int CurrentWeapon = WEAPON_MAX;
   bool isInfiniteWeapon = false;

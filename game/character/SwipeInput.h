@@ -15,8 +15,8 @@ namespace game {
 // key press sets the matching flag too.
 class SwipeInput : public engine::Component {
  public:
-  static constexpr float MAX_SWIPE_TIME = 0.5f;        // seconds of game time
-  static constexpr float MIN_SWIPE_DISTANCE = 0.17f;   // fraction of the screen width
+  static constexpr float MAX_SWIPE_TIME = 0.5f;       // seconds of game time
+  static constexpr float MIN_SWIPE_DISTANCE = 0.17f;  // fraction of the screen width
 
   static bool swipedRight, swipedLeft, swipedUp, swipedDown;
 

@@ -35,7 +35,8 @@ void CameraHelper::MoveCamera(engine::Transform& camera) {
 }
 
 float CameraHelper::MapOrthographicSize(float confinerHeight, bool isBig, float cameraAspect) {
-  const float base = isBig ? BIG_MAP_ORTHO_SIZE : Constants::ORTHO_SIZE * Constants::ORIGINAL_ASPECT_RATIO / cameraAspect;
+  const float base =
+      isBig ? BIG_MAP_ORTHO_SIZE : Constants::ORTHO_SIZE * Constants::ORIGINAL_ASPECT_RATIO / cameraAspect;
   return base / cameraAspect < confinerHeight ? base : confinerHeight * 0.5f;
 }
 

@@ -38,8 +38,8 @@ void EnergyBar::UpdateEnergy(float value) {
 }
 
 void EnergyBar::Register(engine::ComponentRegistry& registry) {
-  registry.Register<EnergyBar>("EnergyBar",
-                               [](engine::FieldList<EnergyBar>& fields) { fields.Add("BarPath", &EnergyBar::BarPath); });
+  registry.Register<EnergyBar>(
+      "EnergyBar", [](engine::FieldList<EnergyBar>& fields) { fields.Add("BarPath", &EnergyBar::BarPath); });
 }
 
 }  // namespace game

@@ -15,8 +15,8 @@ namespace game {
 // A radial progress circle: its own image is filled to `Value` every frame.
 class CircleBar : public engine::Component {
  public:
-  float Value = 0.0f;                  // 0 to 1
-  engine::Ref<engine::Image> circle;   // its own, taken when it wakes
+  float Value = 0.0f;                 // 0 to 1
+  engine::Ref<engine::Image> circle;  // its own, taken when it wakes
 
   void Awake() override;
   void Update() override;

@@ -12,9 +12,9 @@ constexpr bool NoEmptyEntry(const Table& table) {
   return std::none_of(table.begin(), table.end(), [](std::string_view entry) { return entry.empty(); });
 }
 
-static_assert(NoEmptyEntry(Constants::Skins) && NoEmptyEntry(Constants::Weapons) &&
-              NoEmptyEntry(Constants::Chakras) && NoEmptyEntry(Constants::Traps) &&
-              NoEmptyEntry(Constants::RacingMaps) && NoEmptyEntry(Constants::SurvivalMaps));
+static_assert(NoEmptyEntry(Constants::Skins) && NoEmptyEntry(Constants::Weapons) && NoEmptyEntry(Constants::Chakras) &&
+              NoEmptyEntry(Constants::Traps) && NoEmptyEntry(Constants::RacingMaps) &&
+              NoEmptyEntry(Constants::SurvivalMaps));
 // StoryMaps has a fixed row size, so a missing name would silently be an empty view.
 static_assert(NoEmptyEntry(Constants::StoryMaps[0]) && NoEmptyEntry(Constants::StoryMaps[1]));
 

@@ -19,9 +19,8 @@ struct Constants {
   // Entry 0 of each identifier table is the default item.
   static constexpr auto Skins = std::to_array<std::string_view>(
       {"Yusung", "Geumbyeol", "Mina", "NoName", "Mir", "General", "Nene", "TheL", "Alphago"});
-  static constexpr auto Weapons = std::to_array<std::string_view>({"Kunai", "Sword", "Curtana", "Bamboo",
-                                                                    "Chochi", "Moon", "Solas", "Hootz", "Ice",
-                                                                    "Redrose", "Bluerose", "Gun"});
+  static constexpr auto Weapons = std::to_array<std::string_view>(
+      {"Kunai", "Sword", "Curtana", "Bamboo", "Chochi", "Moon", "Solas", "Hootz", "Ice", "Redrose", "Bluerose", "Gun"});
   static constexpr auto Chakras = std::to_array<std::string_view>({"Jump"});
   static constexpr auto Traps = std::to_array<std::string_view>({"Plant", "Cloud", "Bow", "Bomb", "Light"});
   // Traps that hang in the air instead of standing on the ground.
@@ -35,9 +34,8 @@ struct Constants {
 
   // Localization keys of the multiplayer map choices; entry 0 ("랜 덤" in the table, with the
   // space) picks a random map.
-  static constexpr auto RacingMaps = std::to_array<std::string_view>({"random_map", "title1-2", "title1-3", "title1-5",
-                                                                      "title1-6", "title1-8", "title2-1", "title2-3",
-                                                                      "title2-4"});
+  static constexpr auto RacingMaps = std::to_array<std::string_view>(
+      {"random_map", "title1-2", "title1-3", "title1-5", "title1-6", "title1-8", "title2-1", "title2-3", "title2-4"});
   static constexpr auto SurvivalMaps = std::to_array<std::string_view>({"random_map", "survival_fire", "survival_sky"});
 
   // Silver won in an individual match, indexed by how many players finished behind you:

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "engine/animation/AnimationController.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/animation/AnimationController.h"
-#include "engine/animation/Animator.h"
 #include "engine/data/DataLoader.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/LocalizedText.h"
@@ -63,8 +63,7 @@ void InstallCore(engine::Engine& engine) {
   // Templates and maps not registered in code come from the asset folder's data files.
   engine::InstallDataTemplates(engine);
   engine.Templates().Register(std::string(BOOTSTRAP_TEMPLATE), BuildBootstrap);
-  engine.Scenes().Register(std::string(SceneNames::MAIN),
-                           [](engine::Engine& e) { e.Instantiate(BOOTSTRAP_TEMPLATE); });
+  engine.Scenes().Register(std::string(SceneNames::MAIN), [](engine::Engine& e) { e.Instantiate(BOOTSTRAP_TEMPLATE); });
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/AssetDirectory.h"
@@ -32,8 +31,10 @@ Deployment Deployment::Parse(std::string_view text, const std::string& source) {
     return values;
   }
   const auto read = [&](const char* key, std::string& value) {
-    if (auto it = data.find(key); it != data.end() && it->is_string()) value = it->get<std::string>();
-    else engine::Log::Error("Deployment settings " + source + " lack the string \"" + key + "\"");
+    if (auto it = data.find(key); it != data.end() && it->is_string())
+      value = it->get<std::string>();
+    else
+      engine::Log::Error("Deployment settings " + source + " lack the string \"" + key + "\"");
   };
   read("endPlayerId", values.endPlayerId);
   read("unrankedPlayerId", values.unrankedPlayerId);

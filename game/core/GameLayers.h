@@ -23,9 +23,8 @@ struct GameLayers {
   };
   // Layer 31 "Ignore" collides with none of 0, 8, 9, 10, 11; "TrapInstallable" (8) meets
   // neither the default geometry nor ninjas, so weapons and ninjas pass it.
-  static constexpr Entry TABLE[] = {{0, DEFAULT},     {5, UI},           {8, TRAP_INSTALLABLE}, {9, TRAP},
-                                    {10, PLAYER},     {11, ENEMY},       {12, WALL},            {13, MOVING_WALL},
-                                    {31, IGNORE}};
+  static constexpr Entry TABLE[] = {{0, DEFAULT}, {5, UI},    {8, TRAP_INSTALLABLE}, {9, TRAP},   {10, PLAYER},
+                                    {11, ENEMY},  {12, WALL}, {13, MOVING_WALL},     {31, IGNORE}};
 
   // Names the engine's layers after the table.
   static void Install();

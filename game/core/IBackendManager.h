@@ -27,23 +27,23 @@ class IBackendManager : public IGameManager {
   // Cached state.
   virtual std::int32_t EXP() const = 0;
   virtual std::int32_t Gold() const = 0;
-  virtual bool IsLogin() const = 0;           // UserName is not empty
-  virtual std::int32_t Level() const = 0;     // derived from EXP
-  virtual float MyBest() const = 0;           // seconds on the selected stage, 0 when unknown
-  virtual bool NoAd() const = 0;              // inventory not loaded, or holds "remove_ads"
+  virtual bool IsLogin() const = 0;        // UserName is not empty
+  virtual std::int32_t Level() const = 0;  // derived from EXP
+  virtual float MyBest() const = 0;        // seconds on the selected stage, 0 when unknown
+  virtual bool NoAd() const = 0;           // inventory not loaded, or holds "remove_ads"
   virtual std::int32_t Rank() const = 0;
   virtual std::int32_t Silver() const = 0;
-  virtual std::int32_t Stage() const = 0;     // stages cleared; 0 when user data is not loaded
+  virtual std::int32_t Stage() const = 0;         // stages cleared; 0 when user data is not loaded
   virtual void SetStage(std::int32_t stage) = 0;  // local copy only; broadcasts USER_UPDATED
   virtual bool IsTester() const = 0;
-  virtual bool IsBetaVersion() const = 0;     // server version < client version
+  virtual bool IsBetaVersion() const = 0;                   // server version < client version
   virtual std::vector<std::string> Characters() const = 0;  // owned skins, default included
   virtual std::vector<std::string> Traps() const = 0;
   virtual std::vector<std::string> Weapons() const = 0;
-  virtual float WorldBest() const = 0;        // seconds: first world entry of the selected stage, or 0
+  virtual float WorldBest() const = 0;  // seconds: first world entry of the selected stage, or 0
   virtual const std::map<std::string, LeaderboardData>& MyBests() const = 0;
   virtual const std::map<std::string, std::vector<LeaderboardData>>& WorldBests() const = 0;
-  virtual bool IsLoading() const = 0;         // the busy flag
+  virtual bool IsLoading() const = 0;  // the busy flag
   virtual void SetIsLoading(bool loading) = 0;
   virtual const std::string& UserName() const = 0;
   virtual const std::string& Id() const = 0;
@@ -67,7 +67,8 @@ class IBackendManager : public IGameManager {
   virtual void PurchaseItem(const std::string& storeId, const StoreItem& product, Callback onSuccess,
                             Callback onError) = 0;
   virtual void UpdateGold(std::int32_t amount, Callback onSuccess /* optional */, Callback onFailed /* optional */) = 0;
-  virtual void UpdateSilver(std::int32_t amount, Callback onSuccess /* optional */, Callback onFailed /* optional */) = 0;
+  virtual void UpdateSilver(std::int32_t amount, Callback onSuccess /* optional */,
+                            Callback onFailed /* optional */) = 0;
   virtual void ReceiveItem(const std::string& id, Callback onSuccess) = 0;
 
   // Records and leaderboards.
@@ -81,7 +82,8 @@ class IBackendManager : public IGameManager {
                                Callback onFailed) = 0;
   virtual void ReportScore(std::int32_t mapCode, float timer) = 0;
   virtual void UpdateEXP(std::int32_t exp) = 0;
-  virtual void UpdateRank(std::int32_t newRank, Callback onSuccess /* optional */, Callback onFailed /* optional */) = 0;
+  virtual void UpdateRank(std::int32_t newRank, Callback onSuccess /* optional */,
+                          Callback onFailed /* optional */) = 0;
   virtual void GetWorldMultiRank(LeaderboardCallback datas, Callback onFailed /* optional */) = 0;
   virtual void GetMyMultiRank(LeaderboardCallback datas, Callback onFailed /* optional */) = 0;
 };

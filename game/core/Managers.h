@@ -33,9 +33,8 @@ class Managers : public engine::Component {
   static void SetServiceFactories(ServiceFactories factories);
 
   // Layer pairs whose collisions are switched off at start-up, in this order.
-  static constexpr std::pair<int, int> IGNORED_LAYER_PAIRS[] = {{0, 31}, {0, 8},   {8, 10},
-                                                               {8, 31}, {9, 31},  {10, 31},
-                                                               {11, 31}};
+  static constexpr std::pair<int, int> IGNORED_LAYER_PAIRS[] = {{0, 31}, {0, 8},   {8, 10}, {8, 31},
+                                                                {9, 31}, {10, 31}, {11, 31}};
 
   // The live bootstrap of the running engine; null until the first one has been created.
   static Managers* Instance();

@@ -21,7 +21,8 @@ using Clock = std::chrono::system_clock;
 
 // The owned list of a kind; without a backend manager only the default item is owned.
 template <class Table>
-std::vector<std::string> OwnedOrDefault(std::vector<std::string> (IBackendManager::*owned)() const, const Table& table) {
+std::vector<std::string> OwnedOrDefault(std::vector<std::string> (IBackendManager::*owned)() const,
+                                        const Table& table) {
   Managers* managers = Managers::Instance();
   if (managers != nullptr && managers->Backend) return ((*managers->Backend).*owned)();
   return {std::string(table[0])};
@@ -75,8 +76,10 @@ void SettingManager::Startup() {
   Managers* managers = Managers::Instance();
   if (managers != nullptr) {
     engine::Transform& root = managers->transform();
-    if (engine::Transform* music = root.Find("MusicSource")) Music = music->gameObject().GetComponent<engine::AudioSource>();
-    if (engine::Transform* sound = root.Find("SoundSource")) Sound = sound->gameObject().GetComponent<engine::AudioSource>();
+    if (engine::Transform* music = root.Find("MusicSource"))
+      Music = music->gameObject().GetComponent<engine::AudioSource>();
+    if (engine::Transform* sound = root.Find("SoundSource"))
+      Sound = sound->gameObject().GetComponent<engine::AudioSource>();
     Attack = managers->Attack;
     Jump = managers->Jump;
     Slide = managers->Slide;
@@ -117,10 +120,14 @@ void SettingManager::PlayMusic(std::optional<MusicSort> sort) {
 void SettingManager::PlaySound(std::string_view name) {
   if (!SoundOn()) return;
   std::shared_ptr<engine::AudioClip> clip;
-  if (name == "Attack") clip = Attack;
-  else if (name == "Jump") clip = Jump;
-  else if (name == "Slide") clip = Slide;
-  else if (name == "Click") clip = Clicked;
+  if (name == "Attack")
+    clip = Attack;
+  else if (name == "Jump")
+    clip = Jump;
+  else if (name == "Slide")
+    clip = Slide;
+  else if (name == "Click")
+    clip = Clicked;
   if (!clip || !Sound) return;
   Sound->PlayOneShot(clip);
 }
@@ -198,7 +205,9 @@ void SettingManager::SetWeaponPosition(engine::Vec3 p) { WritePosition(WEAPON_X,
 float SettingManager::WeaponSize() const { return Store().GetFloat(WEAPON_SIZE, INITIAL_BUTTON_SIZE); }
 void SettingManager::SetWeaponSize(float size) { SetFloat(WEAPON_SIZE, size); }
 
-engine::Vec3 SettingManager::ChatPosition() const { return ReadPosition(CHAT_X, CHAT_Y, INITIAL_CHAT_X, INITIAL_CHAT_Y); }
+engine::Vec3 SettingManager::ChatPosition() const {
+  return ReadPosition(CHAT_X, CHAT_Y, INITIAL_CHAT_X, INITIAL_CHAT_Y);
+}
 void SettingManager::SetChatPosition(engine::Vec3 p) { WritePosition(CHAT_X, CHAT_Y, p); }
 float SettingManager::ChatSize() const { return Store().GetFloat(CHAT_SIZE, INITIAL_CHAT_SIZE); }
 void SettingManager::SetChatSize(float size) { SetFloat(CHAT_SIZE, size); }

@@ -19,7 +19,8 @@ void AttackEnemy::Start() {
   if (const engine::BoxCollider2D* box = GetComponent<engine::BoxCollider2D>()) {
     halfWidth = box->Bounds().Size().x * 0.5f;
   } else {
-    engine::Log::Error("AttackEnemy on '" + gameObject().Name() + "': the object has no BoxCollider2D; swords start at its centre");
+    engine::Log::Error("AttackEnemy on '" + gameObject().Name() +
+                       "': the object has no BoxCollider2D; swords start at its centre");
   }
   if (!animator) animator = GetComponent<engine::Animator>();
 }

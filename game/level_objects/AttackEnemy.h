@@ -22,12 +22,12 @@ class AttackEnemy : public engine::Component {
   static constexpr float FIRST_ATTACK_DELAY = 2.0f;  // seconds after creation
   static constexpr const char* ATTACK_TRIGGER = "Attack";
 
-  std::string Weapon;        // template of the projectile; its root carries a Sword
-  float Velocity = 4.0f;     // projectile speed, units per second
-  float randomMin = 1.0f;    // bounds of the random pause between attacks, seconds
+  std::string Weapon;      // template of the projectile; its root carries a Sword
+  float Velocity = 4.0f;   // projectile speed, units per second
+  float randomMin = 1.0f;  // bounds of the random pause between attacks, seconds
   float randomMax = 3.0f;
-  bool isStopped = false;    // never attacks by itself
-  float halfWidth = 0.0f;    // half the width of its box collider, computed when it starts
+  bool isStopped = false;  // never attacks by itself
+  float halfWidth = 0.0f;  // half the width of its box collider, computed when it starts
   engine::Ref<engine::Animator> animator;
   float timer = FIRST_ATTACK_DELAY;
 
@@ -43,7 +43,6 @@ class AttackEnemy : public engine::Component {
 
  private:
   float NextPause();
-
 };
 
 }  // namespace game

@@ -13,7 +13,8 @@ namespace game {
 
 void DissolveEffect::Awake() {
   if (!renderer) renderer = GetComponent<engine::SpriteRenderer>();
-  if (!renderer) engine::Log::Error("DissolveEffect on '" + gameObject().Name() + "': the object has no SpriteRenderer");
+  if (!renderer)
+    engine::Log::Error("DissolveEffect on '" + gameObject().Name() + "': the object has no SpriteRenderer");
   Write();
 }
 

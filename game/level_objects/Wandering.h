@@ -25,14 +25,14 @@ class Wandering : public platform::multiplayer::NetworkBehaviour, public platfor
  public:
   static constexpr int DATA_COUNT = 5;
 
-  std::string Name;                     // template path of this enemy, to recreate it in a room
-  engine::Vec2 LeftEnd, RightEnd;       // only x bounds the patrol
-  engine::Vec2 Velocity{1.0f, 0.0f};    // patrol velocity; the x sign is the walking direction
-  bool flipX = false;                   // mirror the x scale to face the walking direction
-  float InterSpeed = 2.0f;              // units per second a remote copy closes in at
+  std::string Name;                   // template path of this enemy, to recreate it in a room
+  engine::Vec2 LeftEnd, RightEnd;     // only x bounds the patrol
+  engine::Vec2 Velocity{1.0f, 0.0f};  // patrol velocity; the x sign is the walking direction
+  bool flipX = false;                 // mirror the x scale to face the walking direction
+  float InterSpeed = 2.0f;            // units per second a remote copy closes in at
   engine::Ref<engine::Rigidbody2D> body;
   engine::Ref<engine::ParticleSystem> particle;  // among its children; may be absent
-  engine::Vec2 networkPosition;         // extrapolated position of the controlling copy
+  engine::Vec2 networkPosition;                  // extrapolated position of the controlling copy
 
   // Face and walk right / left. Turning flips the particles' emission horizontally when there
   // are particles, and the x scale when flipX is set.

@@ -68,7 +68,6 @@ class SuddenAttack : public engine::Component {
 
  private:
   float Uniform(float a, float b);
-
 };
 
 }  // namespace game

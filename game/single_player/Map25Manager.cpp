@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
@@ -181,7 +181,8 @@ void Map25Manager::LaunchSuddenAttack() {
   SuddenAttack* chosen = idle[pick(GetEngine().Random())];
   const engine::Vec3 position = chosen->GetRandomPosition();
   bool isLeft = false;
-  if (dynamic_cast<SuddenFireAttack*>(chosen) != nullptr) isLeft = std::bernoulli_distribution(0.5)(GetEngine().Random());
+  if (dynamic_cast<SuddenFireAttack*>(chosen) != nullptr)
+    isLeft = std::bernoulli_distribution(0.5)(GetEngine().Random());
   chosen->Operate(position, isLeft);
 }
 

@@ -247,7 +247,8 @@ void StoryGameManager::GameClear(const Achiever& /*data*/) {
       return;
     }
     if (mapCode == SEASON_END_STAGE && !Owns(Constants::Skins[1])) {
-      backend->ReceiveItem(std::string(Constants::Skins[1]), [] { platform::Toast::Show(platform::Localization::Get(msg::SKIN_RECEIVED)); });
+      backend->ReceiveItem(std::string(Constants::Skins[1]),
+                           [] { platform::Toast::Show(platform::Localization::Get(msg::SKIN_RECEIVED)); });
     }
   }
   SetTimeScale(0.0f);
@@ -295,14 +296,17 @@ void StoryGameManager::HandleFirstClear() {
         self->ShowEffect(self->SkinEffect.Get());
       });
     }
-    backend->UpdateSilver(FIRST_CLEAR_SILVER, [] { platform::Toast::Show(platform::Localization::Get(msg::SILVER_RECEIVED)); }, {});
+    backend->UpdateSilver(FIRST_CLEAR_SILVER,
+                          [] { platform::Toast::Show(platform::Localization::Get(msg::SILVER_RECEIVED)); }, {});
     ShowEffect(SilverEffect.Get());
   } else if (mapCode == GOLD_STAGE) {
-    backend->UpdateGold(FIRST_CLEAR_GOLD, [] { platform::Toast::Show(platform::Localization::Get(msg::GOLD_RECEIVED)); }, {});
+    backend->UpdateGold(FIRST_CLEAR_GOLD,
+                        [] { platform::Toast::Show(platform::Localization::Get(msg::GOLD_RECEIVED)); }, {});
     platform::Toast::Show(platform::Localization::Get(msg::MULTIPLAYER_UNLOCKED));
     ShowEffect(GoldEffect.Get());
   } else {
-    backend->UpdateSilver(FIRST_CLEAR_SILVER, [] { platform::Toast::Show(platform::Localization::Get(msg::SILVER_RECEIVED)); }, {});
+    backend->UpdateSilver(FIRST_CLEAR_SILVER,
+                          [] { platform::Toast::Show(platform::Localization::Get(msg::SILVER_RECEIVED)); }, {});
     ShowEffect(SilverEffect.Get());
   }
 }

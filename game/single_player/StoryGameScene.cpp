@@ -152,8 +152,9 @@ StoryGameManager* StoryGameScene::Build(engine::Engine& engine) {
   timer->bold = true;
   timer->raycastTarget = false;
   manager->Timer = timer;
-  engine::Button* pause = engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}},
-                                                   "pause_mark", Color::FromBytes(40, 50, 80, 200));
+  engine::Button* pause =
+      engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}}, "pause_mark",
+                               Color::FromBytes(40, 50, 80, 200));
   UIHelper::LocalizeLabel(*pause, "pause_mark");
   pause->onClick.AddListener([manager] { manager->Pause(); });
 

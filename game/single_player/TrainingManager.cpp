@@ -135,7 +135,8 @@ void TrainingManager::OnRespawnClicked() {
 
 void TrainingManager::ShowMessage(std::string_view key) {
   if (!MessageHolder) return;
-  if (auto* text = MessageHolder->GetComponentInChildren<engine::Text>(true)) UIHelper::Localize(*text, std::string(key));
+  if (auto* text = MessageHolder->GetComponentInChildren<engine::Text>(true))
+    UIHelper::Localize(*text, std::string(key));
   MessageHolder->SetActive(true);
 }
 

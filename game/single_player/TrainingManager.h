@@ -38,13 +38,13 @@ class TrainingManager : public engine::Component {
   static constexpr float RESPAWN_POINT_DELAY = 0.1f;
 
   // Set on the scene.
-  std::int32_t mapCode = 1;  // replaced at creation by the stage selection, when there is one
-  engine::Ref<engine::GameObject> camGO;        // Camera + FollowCamera
-  engine::Ref<engine::Animator> blindPanel;     // full-screen darkness
+  std::int32_t mapCode = 1;                       // replaced at creation by the stage selection, when there is one
+  engine::Ref<engine::GameObject> camGO;          // Camera + FollowCamera
+  engine::Ref<engine::Animator> blindPanel;       // full-screen darkness
   engine::Ref<engine::GameObject> MessageHolder;  // its first text child shows the message
   engine::Ref<engine::Text> InvicibleText, TeleportText, KunaiText;  // the toggle buttons' labels
   engine::Ref<engine::GameObject> pauseWindow;
-  engine::Ref<engine::GameObject> SpawnPoint;   // its position is the respawn point
+  engine::Ref<engine::GameObject> SpawnPoint;  // its position is the respawn point
 
   // Run time.
   engine::Ref<Ninja> ninja;

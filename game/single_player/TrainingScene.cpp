@@ -40,7 +40,8 @@ engine::Button* ToolButton(engine::GameObject& tools, std::string name, int colu
                            std::function<void()> click) {
   engine::Button* button = engine::ui::CreateButton(
       tools, std::move(name),
-      {{0.0f, 1.0f}, {330.0f + 590.0f * static_cast<float>(column), -130.0f - 180.0f * static_cast<float>(row)},
+      {{0.0f, 1.0f},
+       {330.0f + 590.0f * static_cast<float>(column), -130.0f - 180.0f * static_cast<float>(row)},
        {560.0f, 150.0f}},
       std::string(labelKey), TOOL);
   UIHelper::LocalizeLabel(*button, std::string(labelKey)).fontSize = 58;
@@ -65,10 +66,12 @@ engine::GameObject* BuildPauseWindow(engine::GameObject& canvas, TrainingManager
   UIHelper::Localize(*engine::ui::CreateText(p, "Title", {{0.5f, 1.0f}, {0.0f, -130.0f}, {1100.0f, 180.0f}}, "", 110),
                      std::string(texts::PAUSE_TITLE))
       .bold = true;
-  PauseButton(p, "Home", 0, texts::HOME, [m] { m->GoMainScene(); }, Color::FromBytes(120, 80, 80));
+  PauseButton(
+      p, "Home", 0, texts::HOME, [m] { m->GoMainScene(); }, Color::FromBytes(120, 80, 80));
   PauseButton(p, "Story", 1, texts::STORY, [m] { m->GoStoryScene(); });
   PauseButton(p, "Restart", 2, texts::RESTART, [m] { m->RestartGame(); });
-  PauseButton(p, "Continue", 3, texts::CONTINUE, [m] { m->Continue(); }, Color::FromBytes(60, 150, 90));
+  PauseButton(
+      p, "Continue", 3, texts::CONTINUE, [m] { m->Continue(); }, Color::FromBytes(60, 150, 90));
   return window;
 }
 
@@ -82,8 +85,8 @@ void BuildTools(engine::GameObject& canvas, TrainingManager& manager) {
   manager.KunaiText = LabelOf(*ToolButton(*tools, "KunaiButton", 0, 1, texts::KUNAI_ON, [m] { m->OnKunaiClicked(); }));
   ToolButton(*tools, "RespawnButton", 1, 1, texts::RESPAWN_POINT, [m] { m->OnRespawnClicked(); });
 
-  engine::Image* holder = engine::ui::CreateImage(canvas, "MessageHolder",
-                                                  {{0.5f, 1.0f}, {0.0f, -560.0f}, {1300.0f, 150.0f}}, PANEL);
+  engine::Image* holder =
+      engine::ui::CreateImage(canvas, "MessageHolder", {{0.5f, 1.0f}, {0.0f, -560.0f}, {1300.0f, 150.0f}}, PANEL);
   holder->raycastTarget = false;  // the touch that places the respawn point may land on it
   engine::ui::CreateText(holder->gameObject(), "Message", {{0.5f, 0.5f}, {}, {1250.0f, 140.0f}}, "", 60)
       ->raycastTarget = false;
@@ -112,8 +115,9 @@ TrainingManager* TrainingScene::Build(engine::Engine& engine) {
   manager->SpawnPoint = spawnPoint;
 
   BuildTools(ui, *manager);
-  engine::Button* pause = engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}},
-                                                   "pause_mark", Color::FromBytes(40, 50, 80, 200));
+  engine::Button* pause =
+      engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}}, "pause_mark",
+                               Color::FromBytes(40, 50, 80, 200));
   UIHelper::LocalizeLabel(*pause, "pause_mark");
   pause->onClick.AddListener([manager] { manager->Pause(); });
 

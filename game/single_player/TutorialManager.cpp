@@ -161,8 +161,8 @@ void TutorialManager::PlaceNinja(std::int32_t step) {
 void TutorialManager::ShowMessage(std::int32_t step) {
   if (!Message) return;
   Message->text = platform::Localization::Get(MessageKey(step));
-  engine::GameObject* holder = Message->transform().Parent() != nullptr ? &Message->transform().Parent()->gameObject()
-                                                                        : nullptr;
+  engine::GameObject* holder =
+      Message->transform().Parent() != nullptr ? &Message->transform().Parent()->gameObject() : nullptr;
   if (auto* layout = holder != nullptr ? holder->GetComponent<engine::LayoutGroup>() : nullptr) {
     UIHelper::ForceRefreshLayoutGroup(*layout);
   }

@@ -45,15 +45,15 @@ class TutorialManager : public engine::Component {
   // Set on the scene.
   std::vector<engine::Ref<engine::GameObject>> spawnPositions;  // by step, 0 to 7
   std::vector<engine::Ref<engine::GameObject>> Levels;          // the sections
-  engine::Ref<engine::GameObject> mapGO;    // its first polygon collider confines the camera
-  engine::Ref<engine::GameObject> camGO;    // Camera + FollowCamera
+  engine::Ref<engine::GameObject> mapGO;                        // its first polygon collider confines the camera
+  engine::Ref<engine::GameObject> camGO;                        // Camera + FollowCamera
   engine::Ref<engine::GameObject> Indicator;
-  engine::Ref<engine::Text> Message;        // its parent has a horizontal layout group
+  engine::Ref<engine::Text> Message;  // its parent has a horizontal layout group
   engine::Ref<engine::GameObject> slideButton, jumpButton, weaponButton;
   engine::Ref<engine::GameObject> ClearWindow, PauseWindow;
   engine::Ref<KeySettingWindow> keySettingWindow;
   engine::Ref<engine::GameObject> ninja;
-  engine::Ref<GameController> controller;   // found among the scene's roots when not set
+  engine::Ref<GameController> controller;  // found among the scene's roots when not set
 
   // Run time.
   std::int32_t stage = 0;

@@ -64,13 +64,16 @@ void BuildWindows(engine::GameObject& canvas, TutorialManager& manager) {
   const Color go = Color::FromBytes(60, 150, 90);
 
   engine::GameObject* pause = Window(canvas, "PauseWindow", texts::PAUSE_TITLE, Color::White());
-  WindowButton(*pause, "Home", 0, texts::HOME, [m] { m->GoHome(); }, home);
+  WindowButton(
+      *pause, "Home", 0, texts::HOME, [m] { m->GoHome(); }, home);
   WindowButton(*pause, "Restart", 1, texts::RESTART, [m] { m->Restart(); });
-  WindowButton(*pause, "Continue", 2, texts::CONTINUE, [m] { m->Continue(); }, go);
+  WindowButton(
+      *pause, "Continue", 2, texts::CONTINUE, [m] { m->Continue(); }, go);
   manager.PauseWindow = pause;
 
   engine::GameObject* clear = Window(canvas, "ClearWindow", texts::CLEAR_TITLE, GOLD);
-  WindowButton(*clear, "Home", 0, texts::HOME, [m] { m->GoHome(); }, go);
+  WindowButton(
+      *clear, "Home", 0, texts::HOME, [m] { m->GoHome(); }, go);
   WindowButton(*clear, "Restart", 1, texts::RESTART, [m] { m->Restart(); });
   manager.ClearWindow = clear;
 }
@@ -94,8 +97,9 @@ void BuildMessage(engine::GameObject& canvas, TutorialManager& manager) {
 
 // A downward pointer; the manager hangs it above the control to use.
 void BuildIndicator(engine::GameObject& canvas, TutorialManager& manager) {
-  engine::Image* pointer = engine::ui::CreateImage(canvas, "Indicator", {{0.5f, 0.5f}, {}, {160.0f, 160.0f}},
-                                                   Color::FromBytes(255, 220, 60), std::string(TutorialScene::POINTER_ART));
+  engine::Image* pointer =
+      engine::ui::CreateImage(canvas, "Indicator", {{0.5f, 0.5f}, {}, {160.0f, 160.0f}}, Color::FromBytes(255, 220, 60),
+                              std::string(TutorialScene::POINTER_ART));
   pointer->raycastTarget = false;
   pointer->preserveAspect = true;
   pointer->gameObject().SetActive(false);
@@ -127,7 +131,8 @@ void TakeSpawnPositions(engine::GameObject& map, TutorialManager& manager) {
 }
 
 engine::GameObject* ControlNamed(GameController* controller, std::string_view name) {
-  engine::Transform* control = controller != nullptr ? controller->transform().Find("Controls/" + std::string(name)) : nullptr;
+  engine::Transform* control =
+      controller != nullptr ? controller->transform().Find("Controls/" + std::string(name)) : nullptr;
   return control != nullptr ? &control->gameObject() : nullptr;
 }
 
@@ -169,8 +174,9 @@ TutorialManager* TutorialScene::Build(engine::Engine& engine, std::string_view m
 
   engine::Canvas* canvas = engine::ui::CreateCanvas(engine, "TutorialCanvas", 20);
   engine::GameObject& ui = canvas->gameObject();
-  engine::Button* pause = engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}},
-                                                   "pause_mark", Color::FromBytes(40, 50, 80, 200));
+  engine::Button* pause =
+      engine::ui::CreateButton(ui, "PauseButton", {{1.0f, 1.0f}, {-140.0f, -130.0f}, {170.0f, 170.0f}}, "pause_mark",
+                               Color::FromBytes(40, 50, 80, 200));
   UIHelper::LocalizeLabel(*pause, "pause_mark");
   pause->onClick.AddListener([manager] { manager->Pause(); });
   BuildMessage(ui, *manager);

@@ -68,7 +68,8 @@ engine::GameObject* CreateAdScreen(engine::GameObject& overlay, const std::strin
 engine::Button* CreateCloseButton(engine::GameObject& screen) {
   engine::Button* close = engine::ui::CreateButton(
       screen, "Close",
-      {{1.0f, 1.0f}, {-CLOSE_SIZE * 0.5f - 40.0f, -CLOSE_SIZE * 0.5f - 40.0f}, {CLOSE_SIZE, CLOSE_SIZE}}, "close_mark", CLOSE);
+      {{1.0f, 1.0f}, {-CLOSE_SIZE * 0.5f - 40.0f, -CLOSE_SIZE * 0.5f - 40.0f}, {CLOSE_SIZE, CLOSE_SIZE}}, "close_mark",
+      CLOSE);
   if (auto* label = close->GetComponentInChildren<engine::Text>()) {
     label->fontSize = CLOSE_FONT_SIZE;
     label->bold = true;

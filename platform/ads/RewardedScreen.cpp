@@ -24,8 +24,7 @@ constexpr float BAR_WIDTH = 1200.0f, BAR_HEIGHT = 24.0f;       // canvas units
 }  // namespace
 
 RewardedScreen* RewardedScreen::Build(engine::GameObject& overlay, std::shared_ptr<RewardedAd> ad, float seconds) {
-  engine::GameObject* root =
-      house_ad::CreateAdScreen(overlay, "Rewarded", "ad_rewarded_title", "ad_rewarded_subtitle");
+  engine::GameObject* root = house_ad::CreateAdScreen(overlay, "Rewarded", "ad_rewarded_title", "ad_rewarded_subtitle");
 
   engine::Image* video =
       house_ad::CreateBlock(*root, "Video", {{0.5f, 0.5f}, {0.0f, 0.0f}, {VIDEO_WIDTH, VIDEO_HEIGHT}}, house_ad::PANEL);
@@ -38,14 +37,15 @@ RewardedScreen* RewardedScreen::Build(engine::GameObject& overlay, std::shared_p
   progress->fillMethod = engine::FillMethod::Horizontal;
   progress->fillOrigin = 0;
 
-  house_ad::CreateLabel(*root, "Hint", {{0.5f, 0.5f}, {0.0f, -520.0f}, {1300.0f, 100.0f}},
-                        "ad_rewarded_hint", HINT_FONT_SIZE);
+  house_ad::CreateLabel(*root, "Hint", {{0.5f, 0.5f}, {0.0f, -520.0f}, {1300.0f, 100.0f}}, "ad_rewarded_hint",
+                        HINT_FONT_SIZE);
 
   engine::Image* pill = house_ad::CreateBlock(
       *root, "Countdown", {{1.0f, 1.0f}, {-house_ad::CLOSE_SIZE - 80.0f - 210.0f, -110.0f}, {400.0f, 110.0f}},
       house_ad::CLOSE);
-  engine::Text* countdown = house_ad::CreateCaption(*pill, std::string(COUNTDOWN_KEY), COUNTDOWN_FONT_SIZE,
-                                                    engine::Color::White(), {std::to_string(CountdownSeconds(seconds))});
+  engine::Text* countdown =
+      house_ad::CreateCaption(*pill, std::string(COUNTDOWN_KEY), COUNTDOWN_FONT_SIZE, engine::Color::White(),
+                              {std::to_string(CountdownSeconds(seconds))});
 
   auto* screen = root->AddComponent<RewardedScreen>();
   screen->ad_ = std::move(ad);

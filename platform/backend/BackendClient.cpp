@@ -54,7 +54,8 @@ double BackendClient::DefaultDeadline() {
   char* end = nullptr;
   const double seconds = std::strtod(text, &end);
   if (*end != '\0' || !std::isfinite(seconds) || seconds <= 0.0) {
-    engine::Log::Error(std::string("Backend: NINJA_BACKEND_DEADLINE \"") + text + "\" is no positive number of seconds; using 10");
+    engine::Log::Error(std::string("Backend: NINJA_BACKEND_DEADLINE \"") + text +
+                       "\" is no positive number of seconds; using 10");
     return FALLBACK;
   }
   return seconds;
@@ -100,7 +101,8 @@ void BackendClient::Call(std::string path, json body, Callback<T> done, Result<T
   job.path = std::move(path);
   job.body = std::move(body);
   job.keepsTicket = keepsTicket;
-  job.finish = [post = options_.post, alive = alive_, path = job.path, done = std::move(done), read](const Answer& answer) {
+  job.finish = [post = options_.post, alive = alive_, path = job.path, done = std::move(done),
+                read](const Answer& answer) {
     Result<T> result = read(answer);
     const bool log = !result.Ok() && Unexplained(result.error.kind);
     if (!done && !log) return;
@@ -109,8 +111,9 @@ void BackendClient::Call(std::string path, json body, Callback<T> done, Result<T
       // A malformed answer is the server's fault and an error; no answer at all (no server, or
       // the deadline passed) is the network's, and only a debug line: offline play retries it.
       if (log) {
-        engine::Log::Write(result.error.kind == ErrorKind::MalformedAnswer ? engine::LogLevel::Error : engine::LogLevel::Debug,
-                           "Backend: " + path + ": " + result.error.message);
+        engine::Log::Write(
+            result.error.kind == ErrorKind::MalformedAnswer ? engine::LogLevel::Error : engine::LogLevel::Debug,
+            "Backend: " + path + ": " + result.error.message);
       }
       if (done) done(result);
     });
@@ -143,8 +146,8 @@ void BackendClient::Run() {
 }
 
 Answer BackendClient::Send(const Job& job) {
-  const Clock::time_point deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.deadlineSeconds));
+  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(options_.deadlineSeconds));
   httplib::Client http(options_.baseUrl);
   http.set_tcp_nodelay(true);
   httplib::Headers headers;
@@ -183,7 +186,8 @@ Answer BackendClient::Send(const Job& job) {
     answer.error = {ErrorKind::ConnectionError,
                     "timed out: no complete answer from " + options_.baseUrl + " within " + seconds + " s"};
   } else {
-    answer.error = {ErrorKind::ConnectionError, "no answer from " + options_.baseUrl + ": " + httplib::to_string(response.error())};
+    answer.error = {ErrorKind::ConnectionError,
+                    "no answer from " + options_.baseUrl + ": " + httplib::to_string(response.error())};
   }
   return answer;
 }
@@ -287,7 +291,8 @@ void BackendClient::ExecuteScript(const std::string& name, const json& args, Cal
   Call<json>(route::SCRIPTS + name, {{field::ARGS, args}}, std::move(done), ReadScriptResult);
 }
 
-void BackendClient::UpdateStatistics(const std::vector<StatisticInfo>& statistics, Callback<std::vector<StatisticInfo>> done) {
+void BackendClient::UpdateStatistics(const std::vector<StatisticInfo>& statistics,
+                                     Callback<std::vector<StatisticInfo>> done) {
   json list = json::array();
   for (const StatisticInfo& s : statistics) list.push_back({{field::NAME, s.name}, {field::VALUE, s.value}});
   Call<std::vector<StatisticInfo>>(route::STATISTICS_UPDATE, {{field::STATISTICS, list}}, std::move(done),

@@ -8,12 +8,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/backend/BackendAnswer.h"
 #include "platform/backend/BackendTypes.h"
@@ -43,9 +42,9 @@ class BackendClient {
   static constexpr int DEFAULT_PORT = 47110;
 
   struct Options {
-    std::string baseUrl;            // "http://127.0.0.1:47110"; empty: DefaultUrl()
-    Poster post;                    // required
-    double deadlineSeconds = 0.0;   // per call: connecting, sending and the whole answer; 0: DefaultDeadline()
+    std::string baseUrl;           // "http://127.0.0.1:47110"; empty: DefaultUrl()
+    Poster post;                   // required
+    double deadlineSeconds = 0.0;  // per call: connecting, sending and the whole answer; 0: DefaultDeadline()
   };
 
   // NINJA_BACKEND_URL, else the embedded server on this machine.
@@ -75,7 +74,8 @@ class BackendClient {
                       Callback<std::map<std::string, std::int64_t>> done);
 
   // Player data.
-  void GetUserData(const std::optional<std::vector<std::string>>& keys, Callback<std::map<std::string, std::string>> done);
+  void GetUserData(const std::optional<std::vector<std::string>>& keys,
+                   Callback<std::map<std::string, std::string>> done);
   void UpdateUserData(const std::map<std::string, std::string>& data, Callback<Nothing> done);
 
   // Money and goods.
@@ -98,8 +98,8 @@ class BackendClient {
   struct Job {
     std::string path;
     nlohmann::json body;
-    bool keepsTicket = false;    // a sign-in: remember the answer's ticket
-    bool forgetsTicket = false;  // sign-out: drop the ticket after the call
+    bool keepsTicket = false;                   // a sign-in: remember the answer's ticket
+    bool forgetsTicket = false;                 // sign-out: drop the ticket after the call
     std::function<void(const Answer&)> finish;  // runs on the worker
   };
   using Clock = std::chrono::steady_clock;
@@ -124,7 +124,7 @@ class BackendClient {
   httplib::Client* inFlight_ = nullptr;  // the worker's request; guarded by mutex_
   Clock::time_point deadline_;           // of inFlight_
   bool timedOut_ = false;                // inFlight_ was stopped at its deadline
-  std::string ticket_;  // worker thread only
+  std::string ticket_;                   // worker thread only
   std::thread worker_;
   std::thread watchdog_;
 };

@@ -130,15 +130,13 @@ void EventBus::RemoveBroadcastObserver(int id) {
   BusState* state = CurrentBus();
   if (state == nullptr) return;
   auto& observers = state->observers;
-  const auto entry =
-      std::find_if(observers.begin(), observers.end(), [id](const auto& e) { return e->id == id; });
+  const auto entry = std::find_if(observers.begin(), observers.end(), [id](const auto& e) { return e->id == id; });
   if (entry == observers.end()) return;
   (*entry)->active = false;
   observers.erase(entry);
 }
 
-EventSubscription::EventSubscription(std::string_view eventName, EventBus::Listener listener)
-    : eventName_(eventName) {
+EventSubscription::EventSubscription(std::string_view eventName, EventBus::Listener listener) : eventName_(eventName) {
   const std::shared_ptr<BusState> state = RequiredBus("a listener of " + eventName_);
   id_ = AddTo(*state, eventName, std::move(listener));
   bus_ = state;

@@ -1,10 +1,9 @@
 #include "platform/localization/Localization.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/AssetDirectory.h"
 #include "engine/base/Log.h"
@@ -76,7 +75,8 @@ std::string Localization::Format(std::string_view key, const std::vector<std::st
     const std::size_t close = pattern.find('}', open);
     if (close == std::string::npos) break;
     const std::string_view digits = std::string_view(pattern).substr(open + 1, close - open - 1);
-    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
     const std::size_t index = std::stoul(std::string(digits));
     if (index >= arguments.size()) continue;
     out.append(pattern, from, open - from);

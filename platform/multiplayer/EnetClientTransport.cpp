@@ -10,8 +10,8 @@
 namespace platform::multiplayer {
 namespace {
 
-constexpr enet_uint32 SERVICE_WAIT_MS = 1;       // the thread's longest sleep: the added send latency
-constexpr enet_uint32 GOODBYE_WAIT_MS = 300;     // time given to a graceful disconnect
+constexpr enet_uint32 SERVICE_WAIT_MS = 1;        // the thread's longest sleep: the added send latency
+constexpr enet_uint32 GOODBYE_WAIT_MS = 300;      // time given to a graceful disconnect
 constexpr std::uint32_t LAST_SERVER_REASON = 10;  // reasons the server may send (see DisconnectReason)
 
 bool InitializeEnet() {

@@ -12,10 +12,10 @@
 namespace platform {
 namespace {
 
-constexpr float BAND_WIDTH = 1200.0f;   // canvas units
-constexpr float BAND_PADDING = 36.0f;   // canvas units
-constexpr float BAND_SPACING = 24.0f;   // canvas units
-constexpr int FONT_SIZE = 46;           // canvas units
+constexpr float BAND_WIDTH = 1200.0f;  // canvas units
+constexpr float BAND_PADDING = 36.0f;  // canvas units
+constexpr float BAND_SPACING = 24.0f;  // canvas units
+constexpr int FONT_SIZE = 46;          // canvas units
 
 }  // namespace
 

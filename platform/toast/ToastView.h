@@ -21,8 +21,8 @@ namespace platform {
 // alive it is the toast's view.
 class ToastView : public engine::Component, public IToastView {
  public:
-  static constexpr int SORTING_ORDER = 1000;   // over every other canvas
-  static constexpr float BOTTOM = 260.0f;      // canvas units from the bottom edge
+  static constexpr int SORTING_ORDER = 1000;  // over every other canvas
+  static constexpr float BOTTOM = 260.0f;     // canvas units from the bottom edge
   static constexpr float FADE_SECONDS = 0.3f;
 
   // A persistent canvas with the view on it.

@@ -1,7 +1,6 @@
 #include "services/backend/BackendServer.h"
 
 #include <httplib.h>
-
 #include <sys/socket.h>
 
 #include <chrono>

@@ -25,7 +25,8 @@ const USpoofChecker& SpoofChecker() {
   static const USpoofChecker* checker = [] {
     UErrorCode status = U_ZERO_ERROR;
     USpoofChecker* opened = uspoof_open(&status);
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("cannot open ICU's spoof checker: ") + u_errorName(status));
+    if (U_FAILURE(status))
+      throw std::runtime_error(std::string("cannot open ICU's spoof checker: ") + u_errorName(status));
     return opened;
   }();
   return *checker;

@@ -75,7 +75,8 @@ GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, Refusal refuse)
     } else if (hasBody && !readsBody) {
       refuse_(request, response, ErrorKind::InvalidRequest, "a " + request.method + " request has no body");
     } else if (!encoding.empty() && encoding != "identity") {
-      refuse_(request, response, ErrorKind::InvalidRequest, "bodies are not accepted with Content-Encoding " + encoding);
+      refuse_(request, response, ErrorKind::InvalidRequest,
+              "bodies are not accepted with Content-Encoding " + encoding);
     } else {
       return HandlerResponse::Unhandled;
     }
@@ -130,7 +131,8 @@ GuardedHttpServer::~GuardedHttpServer() {
 }
 
 bool GuardedHttpServer::IsTrustedProxy(const std::string& address) const {
-  return std::find(limits_.trustedProxies.begin(), limits_.trustedProxies.end(), address) != limits_.trustedProxies.end();
+  return std::find(limits_.trustedProxies.begin(), limits_.trustedProxies.end(), address) !=
+         limits_.trustedProxies.end();
 }
 
 std::string GuardedHttpServer::ClientOf(const httplib::Request& request, const std::string& peer) const {
@@ -200,9 +202,8 @@ void GuardedHttpServer::ServeConnection(int socket) {
       if (TakeSlot(client)) {
         connection.slot = client;
       } else {
-        connection.refusal.emplace(ErrorKind::TooManyConnections,
-                                   std::to_string(limits_.maxConnectionsPerAddress) + " requests of " + client +
-                                       " are in progress");
+        connection.refusal.emplace(ErrorKind::TooManyConnections, std::to_string(limits_.maxConnectionsPerAddress) +
+                                                                      " requests of " + client + " are in progress");
       }
     });
     if (!connection.slot.empty()) {
@@ -250,11 +251,11 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket) {
   };
   try {
     threads_.emplace(id, std::thread([this, socket, id, release] {
-      ServeConnection(socket);
-      std::lock_guard done(mutex_);
-      release();
-      finished_.push_back(id);
-    }));
+                       ServeConnection(socket);
+                       std::lock_guard done(mutex_);
+                       release();
+                       finished_.push_back(id);
+                     }));
   } catch (const std::system_error& error) {
     release();
     lock.unlock();
@@ -300,7 +301,8 @@ void GuardedHttpServer::ReapFinished(std::unique_lock<std::mutex>& lock) {
 void GuardedHttpServer::StopConnections() {
   stopping_ = true;
   const std::uint64_t one = 1;
-  if (::write(wakeFd_, &one, sizeof(one)) < 0) ServerLog::Error(std::string("cannot wake the connections: ") + std::strerror(errno));
+  if (::write(wakeFd_, &one, sizeof(one)) < 0)
+    ServerLog::Error(std::string("cannot wake the connections: ") + std::strerror(errno));
   std::map<std::uint64_t, std::thread> running;
   {
     std::lock_guard lock(mutex_);

@@ -44,16 +44,19 @@ struct Body {
   bool Bool(const char* name, bool fallback) const {
     const json* value = Find(name);
     if (value == nullptr) return fallback;
-    if (!value->is_boolean()) throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be true or false");
+    if (!value->is_boolean())
+      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be true or false");
     return value->get<bool>();
   }
   std::optional<std::vector<std::string>> OptionalStrings(const char* name) const {
     const json* value = Find(name);
     if (value == nullptr) return std::nullopt;
-    if (!value->is_array()) throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be an array");
+    if (!value->is_array())
+      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be an array");
     std::vector<std::string> out;
     for (const json& entry : *value) {
-      if (!entry.is_string()) throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" holds strings");
+      if (!entry.is_string())
+        throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" holds strings");
       out.push_back(entry.get<std::string>());
     }
     return out;
@@ -107,7 +110,6 @@ void Answer(httplib::Response& response, int status, const json& body) {
   response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
 }
 
-
 std::string BearerTicket(const httplib::Request& request) {
   const std::string header = request.get_header_value("Authorization");
   static const std::string prefix = "Bearer ";
@@ -118,29 +120,29 @@ using Handler = std::function<json(const Body& body, const std::string& account)
 
 // Wraps a route: parses the body, checks the ticket (unless `open`), runs it, answers.
 void Route(httplib::Server& server, Store& store, const std::string& path, bool open, Handler handler) {
-  server.Post(path, [&store, open, handler = std::move(handler)](const httplib::Request& request,
-                                                                  httplib::Response& response) {
-    try {
-      const json data = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
-      if (data.is_discarded() || !data.is_object()) {
-        throw ServiceError(ErrorKind::InvalidRequest, "the body is not a JSON object");
-      }
-      std::string account;
-      if (!open) {
-        const std::string ticket = BearerTicket(request);
-        auto owner = ticket.empty() ? std::nullopt : store.SessionAccount(ticket);
-        if (!owner) throw ServiceError(ErrorKind::NotSignedIn, "a live session ticket is needed");
-        account = *owner;
-      }
-      Answer(response, 200, handler(Body{data}, account));
-    } catch (const ServiceError& error) {
-      RefuseRequest(request, response, error.Kind(), error.what());
-    } catch (const json::exception& error) {
-      RefuseRequest(request, response, ErrorKind::InvalidRequest, error.what());
-    } catch (const std::exception& error) {
-      RefuseRequest(request, response, ErrorKind::Internal, error.what());
-    }
-  });
+  server.Post(
+      path, [&store, open, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        try {
+          const json data = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
+          if (data.is_discarded() || !data.is_object()) {
+            throw ServiceError(ErrorKind::InvalidRequest, "the body is not a JSON object");
+          }
+          std::string account;
+          if (!open) {
+            const std::string ticket = BearerTicket(request);
+            auto owner = ticket.empty() ? std::nullopt : store.SessionAccount(ticket);
+            if (!owner) throw ServiceError(ErrorKind::NotSignedIn, "a live session ticket is needed");
+            account = *owner;
+          }
+          Answer(response, 200, handler(Body{data}, account));
+        } catch (const ServiceError& error) {
+          RefuseRequest(request, response, error.Kind(), error.what());
+        } catch (const json::exception& error) {
+          RefuseRequest(request, response, ErrorKind::InvalidRequest, error.what());
+        } catch (const std::exception& error) {
+          RefuseRequest(request, response, ErrorKind::Internal, error.what());
+        }
+      });
 }
 
 }  // namespace

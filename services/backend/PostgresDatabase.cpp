@@ -78,8 +78,8 @@ class Connection final : public SqlSession {
         if (PQgetisnull(result.get(), r, c)) {
           cells.emplace_back();
         } else {
-          cells.emplace_back(std::string(PQgetvalue(result.get(), r, c),
-                                         static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
+          cells.emplace_back(
+              std::string(PQgetvalue(result.get(), r, c), static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
         }
       }
       rows.emplace_back(std::move(cells));
@@ -113,8 +113,8 @@ class Connection final : public SqlSession {
       Check(prepared.get(), "prepare " + sql);
       it = prepared_.emplace(sql, name).first;
     }
-    return PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                          nullptr, 0);
+    return PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                          0);
   }
 
   void Check(PGresult* result, const std::string& sql) {

@@ -39,8 +39,8 @@ std::string Secrets::NewPlayerId() {
 std::string Secrets::Hash(std::string_view value) {
   EnsureSodium();
   unsigned char digest[crypto_generichash_BYTES];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(value.data()), value.size(),
-                     nullptr, 0);
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(value.data()), value.size(), nullptr,
+                     0);
   return ToHex(digest, sizeof digest);
 }
 

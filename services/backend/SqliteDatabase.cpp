@@ -27,8 +27,8 @@ constexpr int ATTEMPTS = 5;
 class Connection final : public SqlSession {
  public:
   explicit Connection(const std::filesystem::path& file) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string message = "cannot open " + file.string() + ": " + sqlite3_errstr(rc);
       sqlite3_close(db_);

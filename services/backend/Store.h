@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "services/backend/Database.h"
 #include "services/backend/TitleConfig.h"
@@ -90,7 +89,7 @@ class Store {
   // A first name is free; changing it needs the rename item, bought in the same
   // transaction (so the gold is never spent without the new name, nor the reverse).
   std::map<std::string, std::int64_t> SetDisplayName(const std::string& accountId, const std::string& displayName,
-                                                      const std::optional<PurchaseRequest>& payment);
+                                                     const std::optional<PurchaseRequest>& payment);
 
   // Player data.
   std::map<std::string, std::string> UserData(const std::string& accountId,
@@ -111,8 +110,10 @@ class Store {
   bool ReceiveItem(const std::string& accountId, const std::string& itemId);
 
   // Statistics and leaderboards.
-  std::vector<StatisticValue> UpdateStatistics(const std::string& accountId, const std::vector<StatisticValue>& updates);
-  std::vector<StatisticValue> Statistics(const std::string& accountId, const std::optional<std::vector<std::string>>& names);
+  std::vector<StatisticValue> UpdateStatistics(const std::string& accountId,
+                                               const std::vector<StatisticValue>& updates);
+  std::vector<StatisticValue> Statistics(const std::string& accountId,
+                                         const std::optional<std::vector<std::string>>& names);
   std::vector<LeaderboardRow> Leaderboard(const std::string& statistic, std::int64_t start, std::int64_t maxRows);
   std::vector<LeaderboardRow> LeaderboardAround(const std::string& statistic, const std::string& playerId,
                                                 std::int64_t maxRows);
@@ -139,7 +140,8 @@ class Store {
               const std::optional<std::string>& currency, std::optional<std::int64_t> amount,
               std::optional<std::int64_t> balanceAfter, const std::optional<std::string>& itemId);
   // Debits the catalog price of a checked purchase; throws InsufficientFunds.
-  void Charge(SqlSession& session, const std::string& accountId, const ItemConfig& item, const PurchaseRequest& request);
+  void Charge(SqlSession& session, const std::string& accountId, const ItemConfig& item,
+              const PurchaseRequest& request);
   const ItemConfig& CheckPurchase(const PurchaseRequest& request) const;
   std::vector<LeaderboardRow> ReadBoard(SqlSession& session, const StatisticConfig& statistic, std::int64_t start,
                                         std::int64_t maxRows);
@@ -149,7 +151,8 @@ class Store {
   // Combines `value` into the account's statistic and keeps the buckets in step; nullopt
   // when a sum would leave 32 bits. The caller holds the account (LockAccount).
   std::optional<std::int64_t> WriteStatistic(SqlSession& session, const std::string& accountId,
-                                             const StatisticConfig& statistic, std::int64_t value, Aggregation aggregation);
+                                             const StatisticConfig& statistic, std::int64_t value,
+                                             Aggregation aggregation);
   void RebuildBuckets(SqlSession& session);
   // Takes the account's row lock (PostgreSQL; SQLite writers are serialised anyway) so one
   // account's statistics are written one transaction at a time.

@@ -53,8 +53,10 @@ std::string Store::CreateAccount(SqlSession& session) {
   const std::int64_t now = Now();
   session.Exec("INSERT INTO accounts (id, display_name, name_key, created_at) VALUES (?, NULL, NULL, ?)", {id, now});
   for (const CurrencyConfig& currency : config_.currencies) {
-    session.Exec("INSERT INTO balances (account_id, currency, amount) VALUES (?, ?, ?)", {id, currency.code, currency.initial});
-    if (currency.initial != 0) Ledger(session, id, "create", currency.code, currency.initial, currency.initial, std::nullopt);
+    session.Exec("INSERT INTO balances (account_id, currency, amount) VALUES (?, ?, ?)",
+                 {id, currency.code, currency.initial});
+    if (currency.initial != 0)
+      Ledger(session, id, "create", currency.code, currency.initial, currency.initial, std::nullopt);
   }
   for (const std::string& item : config_.initialItems) {
     session.Exec("INSERT INTO inventory (account_id, item_id, acquired_at) VALUES (?, ?, ?)", {id, item, now});
@@ -123,8 +125,8 @@ SignInResult Store::SignInWithCode(const std::string& code, bool createAccount) 
       return;
     }
     const std::string deviceHash = Secrets::Hash(rows[0].Text(0));
-    const auto linked =
-        session.Query("SELECT account_id FROM credentials WHERE kind = ? AND key_hash = ?", {std::string(DEVICE), deviceHash});
+    const auto linked = session.Query("SELECT account_id FROM credentials WHERE kind = ? AND key_hash = ?",
+                                      {std::string(DEVICE), deviceHash});
     if (!linked.empty()) {
       result = OpenSession(session, linked[0].Text(0), false);
       return;
@@ -144,12 +146,13 @@ SignInResult Store::SignInWithCode(const std::string& code, bool createAccount) 
 
 SignInResult Store::SignInWithCustomId(const std::string& customId, bool createAccount) {
   if (!config_.customIdSignIn) throw ServiceError(ErrorKind::NotAllowed, "custom-id sign-in is switched off");
-  if (customId.empty() || customId.size() > 100) throw ServiceError(ErrorKind::InvalidRequest, "the custom id is malformed");
+  if (customId.empty() || customId.size() > 100)
+    throw ServiceError(ErrorKind::InvalidRequest, "the custom id is malformed");
   SignInResult result;
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
     const std::string keyHash = Secrets::Hash(customId);
-    const auto linked =
-        session.Query("SELECT account_id FROM credentials WHERE kind = ? AND key_hash = ?", {std::string(CUSTOM), keyHash});
+    const auto linked = session.Query("SELECT account_id FROM credentials WHERE kind = ? AND key_hash = ?",
+                                      {std::string(CUSTOM), keyHash});
     if (!linked.empty()) {
       result = OpenSession(session, linked[0].Text(0), false);
       return;
@@ -197,7 +200,8 @@ void Store::FillSkeletons(SqlSession& session) {
   // reservation keeps only its key, whose skeleton is the name's: the key folds ASCII case only.
   for (const SqlRow& row : session.Query("SELECT id, display_name FROM accounts WHERE name_skeleton IS NULL AND "
                                          "name_key IS NOT NULL")) {
-    session.Exec("UPDATE accounts SET name_skeleton = ? WHERE id = ?", {DisplayName::Skeleton(row.Text(1)), row.Text(0)});
+    session.Exec("UPDATE accounts SET name_skeleton = ? WHERE id = ?",
+                 {DisplayName::Skeleton(row.Text(1)), row.Text(0)});
   }
   for (const SqlRow& row : session.Query("SELECT DISTINCT name_key FROM reserved_names WHERE name_skeleton IS NULL")) {
     session.Exec("UPDATE reserved_names SET name_skeleton = ? WHERE name_key = ?",
@@ -209,7 +213,8 @@ void Store::LockName(SqlSession& session, const std::string& skeleton) {
   // Look-alike names have different unique keys, so two transactions could both find no
   // holder and both write; on PostgreSQL they take turns per skeleton (SQLite writers
   // already take turns).
-  if (db_.Dialect() == SqlDialect::Postgres) session.Query("SELECT pg_advisory_xact_lock(7140204, hashtext(?))", {skeleton});
+  if (db_.Dialect() == SqlDialect::Postgres)
+    session.Query("SELECT pg_advisory_xact_lock(7140204, hashtext(?))", {skeleton});
 }
 
 std::optional<AccountInfo> Store::NameHolder(SqlSession& session, const std::string& displayName,
@@ -235,7 +240,7 @@ AccountInfo Store::FindByDisplayName(const std::string& displayName) {
 }
 
 std::map<std::string, std::int64_t> Store::SetDisplayName(const std::string& accountId, const std::string& displayName,
-                                                           const std::optional<PurchaseRequest>& payment) {
+                                                          const std::optional<PurchaseRequest>& payment) {
   if (!DisplayName::IsValid(displayName)) {
     throw ServiceError(ErrorKind::InvalidRequest, "a display name has 3 to 15 letters or digits");
   }
@@ -274,7 +279,8 @@ std::map<std::string, std::int64_t> Store::SetDisplayName(const std::string& acc
   return balances;
 }
 
-void Store::ReserveNameIn(SqlSession& session, const std::string& displayName, const std::vector<std::string>& accountIds) {
+void Store::ReserveNameIn(SqlSession& session, const std::string& displayName,
+                          const std::vector<std::string>& accountIds) {
   const std::string key = DisplayName::Key(displayName);
   const std::string skeleton = DisplayName::Skeleton(displayName);
   const std::string insert =
@@ -312,7 +318,8 @@ void Store::GrantName(const std::string& accountId, const std::string& displayNa
 }
 
 std::string Store::CreateCustomIdAccount(const std::string& customId) {
-  if (customId.empty() || customId.size() > 100) throw ServiceError(ErrorKind::InvalidRequest, "the custom id is malformed");
+  if (customId.empty() || customId.size() > 100)
+    throw ServiceError(ErrorKind::InvalidRequest, "the custom id is malformed");
   std::string accountId;
   try {
     db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
@@ -328,8 +335,9 @@ std::string Store::CreateCustomIdAccount(const std::string& customId) {
 
 void Store::EnsureSentinel() {
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
-    session.Exec("INSERT INTO accounts (id, display_name, name_key, created_at) VALUES (?, ?, NULL, ?) ON CONFLICT DO NOTHING",
-                 {config_.sentinelId, config_.sentinelDisplayName, Now()});
+    session.Exec(
+        "INSERT INTO accounts (id, display_name, name_key, created_at) VALUES (?, ?, NULL, ?) ON CONFLICT DO NOTHING",
+        {config_.sentinelId, config_.sentinelDisplayName, Now()});
     LockAccount(session, config_.sentinelId);
     for (const StatisticConfig& statistic : config_.statistics) {
       if (statistic.sentinel) {
@@ -350,15 +358,18 @@ nlohmann::json Store::Inspect(const std::string& accountId) {
     out["createdAt"] = account[0].Int(2);
     out["balances"] = Balances(session, accountId);
     out["items"] = nlohmann::json::array();
-    for (const SqlRow& row : session.Query("SELECT item_id FROM inventory WHERE account_id = ? ORDER BY seq", {accountId})) {
+    for (const SqlRow& row :
+         session.Query("SELECT item_id FROM inventory WHERE account_id = ? ORDER BY seq", {accountId})) {
       out["items"].push_back(row.Text(0));
     }
     out["statistics"] = nlohmann::json::object();
-    for (const SqlRow& row : session.Query("SELECT name, value FROM statistics WHERE account_id = ? ORDER BY name", {accountId})) {
+    for (const SqlRow& row :
+         session.Query("SELECT name, value FROM statistics WHERE account_id = ? ORDER BY name", {accountId})) {
       out["statistics"][row.Text(0)] = row.Int(1);
     }
     out["userData"] = nlohmann::json::object();
-    for (const SqlRow& row : session.Query("SELECT key, value FROM user_data WHERE account_id = ? ORDER BY key", {accountId})) {
+    for (const SqlRow& row :
+         session.Query("SELECT key, value FROM user_data WHERE account_id = ? ORDER BY key", {accountId})) {
       out["userData"][row.Text(0)] = row.Text(1);
     }
     out["ledger"] = nlohmann::json::array();

@@ -38,7 +38,8 @@ void Store::Ledger(SqlSession& session, const std::string& accountId, const std:
     return SqlValue(*value);
   };
   session.Exec(
-      "INSERT INTO ledger (account_id, operation, currency, amount, balance_after, item_id, at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+      "INSERT INTO ledger (account_id, operation, currency, amount, balance_after, item_id, at) VALUES (?, ?, ?, ?, ?, "
+      "?, ?)",
       {accountId, operation, orNull(currency), orNull(amount), orNull(balanceAfter), orNull(itemId), Now()});
 }
 
@@ -47,7 +48,8 @@ Inventory Store::GetInventory(const std::string& accountId) {
   db_.Transact(Database::Mode::Read, [&](SqlSession& session) {
     RequireAccount(session, accountId);
     inventory.items.clear();
-    for (const SqlRow& row : session.Query("SELECT item_id FROM inventory WHERE account_id = ? ORDER BY seq", {accountId})) {
+    for (const SqlRow& row :
+         session.Query("SELECT item_id FROM inventory WHERE account_id = ? ORDER BY seq", {accountId})) {
       inventory.items.push_back(row.Text(0));
     }
     inventory.balances = Balances(session, accountId);
@@ -78,8 +80,8 @@ const ItemConfig& Store::CheckPurchase(const PurchaseRequest& request) const {
     throw ServiceError(ErrorKind::WrongCurrency, request.itemId + " is not sold for " + request.currency);
   }
   if (request.price != static_cast<std::int64_t>(price->second)) {
-    throw ServiceError(ErrorKind::WrongPrice, request.itemId + " costs " + std::to_string(price->second) + " " +
-                                                  request.currency);
+    throw ServiceError(ErrorKind::WrongPrice,
+                       request.itemId + " costs " + std::to_string(price->second) + " " + request.currency);
   }
   return *item;
 }
@@ -109,7 +111,8 @@ PurchaseResult Store::Purchase(const std::string& accountId, const PurchaseReque
     Charge(session, accountId, item, request);
     for (const auto& [currency, amount] : item.grants) {
       const auto credited = session.Query(
-          "UPDATE balances SET amount = amount + ? WHERE account_id = ? AND currency = ? AND amount + ? <= ? RETURNING amount",
+          "UPDATE balances SET amount = amount + ? WHERE account_id = ? AND currency = ? AND amount + ? <= ? RETURNING "
+          "amount",
           {amount, accountId, currency, amount, BALANCE_MAX});
       if (credited.empty()) throw ServiceError(ErrorKind::LimitExceeded, "the " + currency + " balance is full");
       Ledger(session, accountId, "purchase-grant", currency, amount, credited[0].Int(0), item.itemId);
@@ -127,15 +130,16 @@ std::int64_t Store::AddCurrency(const std::string& accountId, const std::string&
   if (config == nullptr) throw ServiceError(ErrorKind::WrongCurrency, "no currency " + currency);
   if (amount < 0) throw ServiceError(ErrorKind::InvalidRequest, "an amount to add is not negative");
   if (amount > config->maxAddPerCall) {
-    throw ServiceError(ErrorKind::LimitExceeded, "at most " + std::to_string(config->maxAddPerCall) + " " + currency +
-                                                     " may be added at once");
+    throw ServiceError(ErrorKind::LimitExceeded,
+                       "at most " + std::to_string(config->maxAddPerCall) + " " + currency + " may be added at once");
   }
   std::int64_t balance = 0;
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
     RequireAccount(session, accountId);
     EnsureBalances(session, accountId);
     const auto rows = session.Query(
-        "UPDATE balances SET amount = amount + ? WHERE account_id = ? AND currency = ? AND amount + ? <= ? RETURNING amount",
+        "UPDATE balances SET amount = amount + ? WHERE account_id = ? AND currency = ? AND amount + ? <= ? RETURNING "
+        "amount",
         {amount, accountId, currency, amount, BALANCE_MAX});
     if (rows.empty()) throw ServiceError(ErrorKind::LimitExceeded, "the " + currency + " balance is full");
     balance = rows[0].Int(0);
@@ -145,7 +149,8 @@ std::int64_t Store::AddCurrency(const std::string& accountId, const std::string&
 }
 
 std::int64_t Store::SubtractCurrency(const std::string& accountId, const std::string& currency, std::int64_t amount) {
-  if (config_.FindCurrency(currency) == nullptr) throw ServiceError(ErrorKind::WrongCurrency, "no currency " + currency);
+  if (config_.FindCurrency(currency) == nullptr)
+    throw ServiceError(ErrorKind::WrongCurrency, "no currency " + currency);
   if (amount < 0 || amount > BALANCE_MAX) {
     throw ServiceError(ErrorKind::InvalidRequest, "an amount to subtract lies in 0.." + std::to_string(BALANCE_MAX));
   }
@@ -155,9 +160,11 @@ std::int64_t Store::SubtractCurrency(const std::string& accountId, const std::st
     EnsureBalances(session, accountId);
     // The balance may go below 0 (penalties are taken in full), down to the 32-bit limit.
     const auto rows = session.Query(
-        "UPDATE balances SET amount = amount - ? WHERE account_id = ? AND currency = ? AND amount - ? >= ? RETURNING amount",
+        "UPDATE balances SET amount = amount - ? WHERE account_id = ? AND currency = ? AND amount - ? >= ? RETURNING "
+        "amount",
         {amount, accountId, currency, amount, BALANCE_MIN});
-    if (rows.empty()) throw ServiceError(ErrorKind::LimitExceeded, "the " + currency + " balance is at its lower limit");
+    if (rows.empty())
+      throw ServiceError(ErrorKind::LimitExceeded, "the " + currency + " balance is at its lower limit");
     balance = rows[0].Int(0);
     Ledger(session, accountId, "subtract", currency, -amount, balance, std::nullopt);
   });
@@ -171,8 +178,9 @@ bool Store::ReceiveItem(const std::string& accountId, const std::string& itemId)
   bool granted = false;
   db_.Transact(Database::Mode::Write, [&](SqlSession& session) {
     RequireAccount(session, accountId);
-    granted = session.Exec("INSERT INTO inventory (account_id, item_id, acquired_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
-                           {accountId, itemId, Now()}) > 0;
+    granted =
+        session.Exec("INSERT INTO inventory (account_id, item_id, acquired_at) VALUES (?, ?, ?) ON CONFLICT DO NOTHING",
+                     {accountId, itemId, Now()}) > 0;
     if (granted) Ledger(session, accountId, "receiveItem", std::nullopt, std::nullopt, std::nullopt, itemId);
   });
   return granted;

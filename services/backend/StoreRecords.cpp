@@ -37,11 +37,12 @@ std::map<std::string, std::string> Store::UserData(const std::string& accountId,
 
 void Store::UpdateUserData(const std::string& accountId, const std::map<std::string, std::optional<std::string>>& data,
                            bool admin) {
-  if (data.size() > config_.maxUserDataKeys) throw ServiceError(ErrorKind::LimitExceeded, "too many keys in one update");
+  if (data.size() > config_.maxUserDataKeys)
+    throw ServiceError(ErrorKind::LimitExceeded, "too many keys in one update");
   for (const auto& [key, value] : data) {
     if (key.empty() || key.size() > config_.maxUserDataKeyLength) {
-      throw ServiceError(ErrorKind::InvalidRequest, "a user data key has 1 to " +
-                                                        std::to_string(config_.maxUserDataKeyLength) + " bytes");
+      throw ServiceError(ErrorKind::InvalidRequest,
+                         "a user data key has 1 to " + std::to_string(config_.maxUserDataKeyLength) + " bytes");
     }
     if (value && value->size() > config_.maxUserDataValueLength) {
       throw ServiceError(ErrorKind::LimitExceeded, "the value of " + key + " is too long");
@@ -65,8 +66,8 @@ void Store::UpdateUserData(const std::string& accountId, const std::map<std::str
     }
     const auto count = session.Query("SELECT COUNT(*) FROM user_data WHERE account_id = ?", {accountId});
     if (count[0].Int(0) > static_cast<std::int64_t>(config_.maxUserDataKeys)) {
-      throw ServiceError(ErrorKind::LimitExceeded, "an account keeps at most " +
-                                                       std::to_string(config_.maxUserDataKeys) + " user data keys");
+      throw ServiceError(ErrorKind::LimitExceeded,
+                         "an account keeps at most " + std::to_string(config_.maxUserDataKeys) + " user data keys");
     }
   });
 }
@@ -81,16 +82,19 @@ std::map<std::string, std::string> Store::TitleData(const std::optional<std::vec
 
 void Store::LockAccount(SqlSession& session, const std::string& accountId) {
   const std::string sql = db_.Dialect() == SqlDialect::Postgres ? "SELECT id FROM accounts WHERE id = ? FOR UPDATE"
-                                                                  : "SELECT id FROM accounts WHERE id = ?";
-  if (session.Query(sql, {accountId}).empty()) throw ServiceError(ErrorKind::AccountNotFound, "no account " + accountId);
+                                                                : "SELECT id FROM accounts WHERE id = ?";
+  if (session.Query(sql, {accountId}).empty())
+    throw ServiceError(ErrorKind::AccountNotFound, "no account " + accountId);
 }
 
 std::optional<std::int64_t> Store::WriteStatistic(SqlSession& session, const std::string& accountId,
                                                   const StatisticConfig& statistic, std::int64_t value,
                                                   Aggregation aggregation) {
-  const auto old = session.Query("SELECT value FROM statistics WHERE account_id = ? AND name = ?", {accountId, statistic.name});
-  std::string sql = "INSERT INTO statistics (account_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
-                    "ON CONFLICT (account_id, name) DO UPDATE SET ";
+  const auto old =
+      session.Query("SELECT value FROM statistics WHERE account_id = ? AND name = ?", {accountId, statistic.name});
+  std::string sql =
+      "INSERT INTO statistics (account_id, name, value, updated_at) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (account_id, name) DO UPDATE SET ";
   std::vector<SqlValue> params;
   params.reserve(6);
   params.emplace_back(accountId);
@@ -102,14 +106,16 @@ std::optional<std::int64_t> Store::WriteStatistic(SqlSession& session, const std
       sql += "value = excluded.value, updated_at = excluded.updated_at";
       break;
     case Aggregation::Max:
-      sql += "value = CASE WHEN excluded.value > statistics.value THEN excluded.value ELSE statistics.value END, "
-             "updated_at = excluded.updated_at";
+      sql +=
+          "value = CASE WHEN excluded.value > statistics.value THEN excluded.value ELSE statistics.value END, "
+          "updated_at = excluded.updated_at";
       break;
     case Aggregation::Sum:
       // An increment: experience is added on the server, never overwritten by a client
       // that has not read it.
-      sql += "value = statistics.value + excluded.value, updated_at = excluded.updated_at "
-             "WHERE statistics.value + excluded.value BETWEEN ? AND ?";
+      sql +=
+          "value = statistics.value + excluded.value, updated_at = excluded.updated_at "
+          "WHERE statistics.value + excluded.value BETWEEN ? AND ?";
       params.emplace_back(STAT_MIN);
       params.emplace_back(STAT_MAX);
       break;
@@ -122,8 +128,10 @@ std::optional<std::int64_t> Store::WriteStatistic(SqlSession& session, const std
   if (!old.empty()) {
     const std::int64_t oldBucket = BucketOf(statistic, old[0].Int(0));
     if (oldBucket == newBucket) return now;
-    session.Exec("UPDATE statistic_buckets SET count = count - 1 WHERE name = ? AND bucket = ?", {statistic.name, oldBucket});
-    session.Exec("DELETE FROM statistic_buckets WHERE name = ? AND bucket = ? AND count <= 0", {statistic.name, oldBucket});
+    session.Exec("UPDATE statistic_buckets SET count = count - 1 WHERE name = ? AND bucket = ?",
+                 {statistic.name, oldBucket});
+    session.Exec("DELETE FROM statistic_buckets WHERE name = ? AND bucket = ? AND count <= 0",
+                 {statistic.name, oldBucket});
   }
   session.Exec(
       "INSERT INTO statistic_buckets (name, bucket, count) VALUES (?, ?, 1) "
@@ -149,8 +157,8 @@ std::vector<StatisticValue> Store::UpdateStatistics(const std::string& accountId
                                                     const std::vector<StatisticValue>& updates) {
   if (updates.empty()) throw ServiceError(ErrorKind::InvalidRequest, "no statistics to update");
   if (updates.size() > config_.maxStatisticsPerUpdate) {
-    throw ServiceError(ErrorKind::LimitExceeded, "at most " + std::to_string(config_.maxStatisticsPerUpdate) +
-                                                     " statistics per update");
+    throw ServiceError(ErrorKind::LimitExceeded,
+                       "at most " + std::to_string(config_.maxStatisticsPerUpdate) + " statistics per update");
   }
   std::set<std::string> seen;
   for (const StatisticValue& update : updates) {
@@ -182,7 +190,8 @@ std::vector<StatisticValue> Store::Statistics(const std::string& accountId,
   db_.Transact(Database::Mode::Read, [&](SqlSession& session) {
     RequireAccount(session, accountId);
     values.clear();
-    for (const SqlRow& row : session.Query("SELECT name, value FROM statistics WHERE account_id = ? ORDER BY name", {accountId})) {
+    for (const SqlRow& row :
+         session.Query("SELECT name, value FROM statistics WHERE account_id = ? ORDER BY name", {accountId})) {
       if (Wanted(names, row.Text(0))) values.push_back({row.Text(0), row.Int(1)});
     }
   });
@@ -190,17 +199,20 @@ std::vector<StatisticValue> Store::Statistics(const std::string& accountId,
 }
 
 std::int64_t Store::PositionOf(SqlSession& session, const StatisticConfig& statistic, std::int64_t value,
-                              const std::string& accountId) {
+                               const std::string& accountId) {
   const std::int64_t bucket = BucketOf(statistic, value);
   const std::int64_t bucketEnd = (bucket + 1) * statistic.bucketWidth;
-  return session.Query("SELECT COALESCE(SUM(count), 0) FROM statistic_buckets WHERE name = ? AND bucket > ?",
-                       {statistic.name, bucket})[0]
+  return session
+             .Query("SELECT COALESCE(SUM(count), 0) FROM statistic_buckets WHERE name = ? AND bucket > ?",
+                    {statistic.name, bucket})[0]
              .Int(0) +
-         session.Query("SELECT COUNT(*) FROM statistics WHERE name = ? AND value > ? AND value < ?",
-                       {statistic.name, value, bucketEnd})[0]
+         session
+             .Query("SELECT COUNT(*) FROM statistics WHERE name = ? AND value > ? AND value < ?",
+                    {statistic.name, value, bucketEnd})[0]
              .Int(0) +
-         session.Query("SELECT COUNT(*) FROM statistics WHERE name = ? AND value = ? AND account_id < ?",
-                       {statistic.name, value, accountId})[0]
+         session
+             .Query("SELECT COUNT(*) FROM statistics WHERE name = ? AND value = ? AND account_id < ?",
+                    {statistic.name, value, accountId})[0]
              .Int(0);
 }
 
@@ -239,7 +251,8 @@ std::vector<LeaderboardRow> Store::Leaderboard(const std::string& name, std::int
     throw ServiceError(ErrorKind::LimitExceeded, "at most " + std::to_string(MAX_LEADERBOARD_ROWS) + " rows");
   }
   std::vector<LeaderboardRow> board;
-  db_.Transact(Database::Mode::Read, [&](SqlSession& session) { board = ReadBoard(session, *statistic, start, maxRows); });
+  db_.Transact(Database::Mode::Read,
+               [&](SqlSession& session) { board = ReadBoard(session, *statistic, start, maxRows); });
   return board;
 }
 

@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace services::backend {
 namespace {
@@ -166,8 +165,8 @@ TitleConfig TitleConfig::Load(const std::filesystem::path& titleFile, const std:
     if (config.FindStatistic(statistic.name) != nullptr) r.Fail(where + " is listed twice");
     config.statistics.push_back(statistic);
   }
-  config.maxStatisticsPerUpdate =
-      static_cast<std::size_t>(r.Integer(r.Field(data, "maxStatisticsPerUpdate", "the file"), "maxStatisticsPerUpdate", 1, 100));
+  config.maxStatisticsPerUpdate = static_cast<std::size_t>(
+      r.Integer(r.Field(data, "maxStatisticsPerUpdate", "the file"), "maxStatisticsPerUpdate", 1, 100));
 
   const json& titleData = r.Field(data, "titleData", "the file");
   if (!titleData.is_object()) r.Fail("titleData must be an object of strings");
@@ -175,16 +174,19 @@ TitleConfig TitleConfig::Load(const std::filesystem::path& titleFile, const std:
 
   const json& scripts = r.Field(data, "scripts", "the file");
   const json& receiveItem = r.Field(scripts, "receiveItem", "scripts");
-  for (const std::string& id : r.Strings(r.Field(receiveItem, "grants", "scripts.receiveItem"), "scripts.receiveItem.grants")) {
+  for (const std::string& id :
+       r.Strings(r.Field(receiveItem, "grants", "scripts.receiveItem"), "scripts.receiveItem.grants")) {
     const ItemConfig* item = config.FindItem(id);
-    if (item == nullptr || item->consumable) r.Fail("scripts.receiveItem.grants: " + id + " is not a durable catalog item");
+    if (item == nullptr || item->consumable)
+      r.Fail("scripts.receiveItem.grants: " + id + " is not a durable catalog item");
     config.receiveItemGrants.insert(id);
   }
 
   for (const json& entry : r.Field(data, "reservedNames", "the file")) {
     ReservedName reserved;
     reserved.name = r.String(r.Field(entry, "name", "a reserved name"), "reserved name");
-    reserved.accounts = r.Strings(r.Field(entry, "accounts", "reserved name " + reserved.name), "reserved name accounts");
+    reserved.accounts =
+        r.Strings(r.Field(entry, "accounts", "reserved name " + reserved.name), "reserved name accounts");
     config.reservedNames.push_back(std::move(reserved));
   }
 
@@ -192,15 +194,16 @@ TitleConfig TitleConfig::Load(const std::filesystem::path& titleFile, const std:
   for (const std::string& key : r.Strings(r.Field(userData, "readOnlyKeys", "userData"), "userData.readOnlyKeys")) {
     config.readOnlyUserDataKeys.insert(key);
   }
-  config.maxUserDataKeys = static_cast<std::size_t>(r.Integer(r.Field(userData, "maxKeys", "userData"), "userData.maxKeys", 1, 1000));
-  config.maxUserDataKeyLength =
-      static_cast<std::size_t>(r.Integer(r.Field(userData, "maxKeyLength", "userData"), "userData.maxKeyLength", 1, 256));
+  config.maxUserDataKeys =
+      static_cast<std::size_t>(r.Integer(r.Field(userData, "maxKeys", "userData"), "userData.maxKeys", 1, 1000));
+  config.maxUserDataKeyLength = static_cast<std::size_t>(
+      r.Integer(r.Field(userData, "maxKeyLength", "userData"), "userData.maxKeyLength", 1, 256));
   config.maxUserDataValueLength = static_cast<std::size_t>(
       r.Integer(r.Field(userData, "maxValueLength", "userData"), "userData.maxValueLength", 1, 65536));
 
   const json& sessions = r.Field(data, "sessions", "the file");
-  config.ticketLifetimeSeconds =
-      r.Integer(r.Field(sessions, "ticketLifetimeSeconds", "sessions"), "sessions.ticketLifetimeSeconds", 60, 30 * 86400);
+  config.ticketLifetimeSeconds = r.Integer(r.Field(sessions, "ticketLifetimeSeconds", "sessions"),
+                                           "sessions.ticketLifetimeSeconds", 60, 30 * 86400);
   config.authorizationCodeLifetimeSeconds = r.Integer(r.Field(sessions, "authorizationCodeLifetimeSeconds", "sessions"),
                                                       "sessions.authorizationCodeLifetimeSeconds", 10, 3600);
   config.customIdSignIn = r.Bool(data, "customIdSignIn", true, "the file");

@@ -47,15 +47,15 @@ struct TitleConfig {
   static constexpr std::int64_t SENTINEL_VALUE = INT32_MIN;  // below every real entry
 
   std::vector<CurrencyConfig> currencies;
-  std::map<std::string, ItemConfig> items;                    // the catalog
-  std::map<std::string, std::vector<std::string>> stores;     // store -> item ids, in store order
-  std::vector<std::string> initialItems;                      // granted to every new account
+  std::map<std::string, ItemConfig> items;                 // the catalog
+  std::map<std::string, std::vector<std::string>> stores;  // store -> item ids, in store order
+  std::vector<std::string> initialItems;                   // granted to every new account
   std::vector<StatisticConfig> statistics;
   std::size_t maxStatisticsPerUpdate = 10;
   std::map<std::string, std::string> titleData;
-  std::set<std::string> receiveItemGrants;                    // what "receiveItem" may grant
+  std::set<std::string> receiveItemGrants;  // what "receiveItem" may grant
   std::vector<ReservedName> reservedNames;
-  std::set<std::string> readOnlyUserDataKeys;                 // only the admin tool writes them
+  std::set<std::string> readOnlyUserDataKeys;  // only the admin tool writes them
   std::size_t maxUserDataKeys = 50, maxUserDataKeyLength = 64, maxUserDataValueLength = 1024;
   std::int64_t ticketLifetimeSeconds = 86400;
   std::int64_t authorizationCodeLifetimeSeconds = 300;

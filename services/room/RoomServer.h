@@ -156,8 +156,8 @@ class RoomServer {
   std::vector<Peer*> flushQueue_;  // peers with batched messages
   std::vector<Peer*> flushing_;
   std::vector<std::span<const std::uint8_t>> bodies_;  // the messages of the packet being handled
-  Clock nowMs_ = 0;                    // the time of the event being handled
-  std::vector<std::uint8_t> scratch_;  // one encoded message being broadcast
+  Clock nowMs_ = 0;                                    // the time of the event being handled
+  std::vector<std::uint8_t> scratch_;                  // one encoded message being broadcast
   std::uint64_t nextRoomSequence_ = 1;
   int readyPeers_ = 0;
   int roomCount_ = 0;

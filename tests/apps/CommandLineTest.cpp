@@ -1,9 +1,9 @@
-#include "apps/ninja/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "apps/ninja/CommandLine.h"
 
 namespace apps {
 namespace {
@@ -12,8 +12,8 @@ using Args = std::vector<std::string>;
 
 TEST(CommandLineTest, ReadsThePlayFlags) {
   std::string error;
-  const auto line = CommandLine::Parse({"--headless", "--map", "Stages/One", "--assets-extra", "a", "--assets-extra", "b",
-                                        "--spawn", "2.5,-1", "--trace", "--input", "in.jsonl"},
+  const auto line = CommandLine::Parse({"--headless", "--map", "Stages/One", "--assets-extra", "a", "--assets-extra",
+                                        "b", "--spawn", "2.5,-1", "--trace", "--input", "in.jsonl"},
                                        error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->map, "Stages/One");
@@ -29,7 +29,8 @@ TEST(CommandLineTest, ReadsThePlayFlags) {
   EXPECT_EQ(recording->recordFile, "run.jsonl");
   EXPECT_FALSE(recording->headless);
 
-  for (const auto& [text, code] : {std::pair{"1-1", 1}, std::pair{"1-8", 8}, std::pair{"2-1", 9}, std::pair{"2-8", 16}}) {
+  for (const auto& [text, code] :
+       {std::pair{"1-1", 1}, std::pair{"1-8", 8}, std::pair{"2-1", 9}, std::pair{"2-8", 16}}) {
     const auto stage = CommandLine::Parse({"--stage", text}, error);
     ASSERT_TRUE(stage) << error;
     EXPECT_EQ(stage->stage, code) << text;
@@ -51,7 +52,8 @@ TEST(CommandLineTest, RefusesWhatDoesNotGoTogether) {
       {{"--map", "Flat", "--spawn", "3,y"}, "--spawn needs two numbers as X,Y (world units), not \"3,y\""},
       {{"--map", "Flat", "--spawn", "3,4,5"}, "--spawn needs two numbers as X,Y (world units), not \"3,4,5\""},
       {{"--map", "Flat", "--spawn", "nan,1"}, "--spawn needs two numbers as X,Y (world units), not \"nan,1\""},
-      {{"--map", "Flat", "--scene", "MainScene"}, "--check-scene, --scene, --map and --stage each name a start; give one"},
+      {{"--map", "Flat", "--scene", "MainScene"},
+       "--check-scene, --scene, --map and --stage each name a start; give one"},
       {{"--check-scene", "--map", "Flat"}, "--check-scene, --scene, --map and --stage each name a start; give one"},
       {{"--stage", "1-1", "--map", "Flat"}, "--check-scene, --scene, --map and --stage each name a start; give one"},
       {{"--training"}, "--training needs --stage"},

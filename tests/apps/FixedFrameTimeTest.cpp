@@ -1,7 +1,6 @@
-#include "apps/ninja/FixedFrameTime.h"
-
 #include <gtest/gtest.h>
 
+#include "apps/ninja/FixedFrameTime.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 

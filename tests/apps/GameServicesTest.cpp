@@ -1,9 +1,7 @@
-#include "apps/ninja/GameContent.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
+#include "apps/ninja/GameContent.h"
 #include "engine/core/Engine.h"
 #include "game/ads/MobileAdManager.h"
 #include "game/backend/BackendManager.h"

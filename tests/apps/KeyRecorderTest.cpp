@@ -1,7 +1,4 @@
-#include "apps/ninja/KeyRecorder.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/ninja/KeyRecorder.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/InputScript.h"
@@ -44,11 +42,11 @@ std::filesystem::path ScratchFile(const std::string& name) {
 // releases within one frame and repeated presses of a held key.
 const std::map<int, std::vector<std::pair<Key, bool>>> EVENTS = {
     {1, {{Key::Right, true}}},
-    {2, {{Key::Right, true}}},                                        // a held key repeating
-    {4, {{Key::Space, true}, {Key::Space, false}}},                   // a tap within a frame
-    {5, {{Key::Right, false}, {Key::Right, true}}},                   // released and pressed again
-    {6, {{Key::A, true}, {Key::A, false}, {Key::A, true}}},           // pressed, released, pressed
-    {8, {{Key::A, false}, {Key::A, true}, {Key::A, false}}},          // released, pressed, released
+    {2, {{Key::Right, true}}},                                // a held key repeating
+    {4, {{Key::Space, true}, {Key::Space, false}}},           // a tap within a frame
+    {5, {{Key::Right, false}, {Key::Right, true}}},           // released and pressed again
+    {6, {{Key::A, true}, {Key::A, false}, {Key::A, true}}},   // pressed, released, pressed
+    {8, {{Key::A, false}, {Key::A, true}, {Key::A, false}}},  // released, pressed, released
     {9, {{Key::Down, true}, {Key::Left, true}, {Key::Right, false}}},
     {12, {{Key::Down, false}}},
 };

@@ -1,7 +1,6 @@
 // A run played as in a window (irregular measured frame times, keys queued as the window
 // queues them) and recorded, then replayed headless as `ninja --headless --map Flat --input`.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

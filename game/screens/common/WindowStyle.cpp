@@ -30,9 +30,7 @@ engine::GameObject* CreateWindow(engine::GameObject& canvas, std::string name, e
   return &dim->gameObject();
 }
 
-engine::GameObject& PanelOf(engine::GameObject& window) {
-  return window.transform().Find("Background")->gameObject();
-}
+engine::GameObject& PanelOf(engine::GameObject& window) { return window.transform().Find("Background")->gameObject(); }
 
 engine::Text* CreateTitle(engine::GameObject& panel, std::string key) {
   engine::Text* title = engine::ui::CreateText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 160.0f}}, "",

@@ -104,9 +104,11 @@ void InventoryWindow::UpdateCharacterHolder() {
   Managers* managers = Managers::Instance();
   if (managers == nullptr || !managers->Setting || !CharacterHolder) return;
   const std::string skin = managers->Setting->Skin();
-  if (engine::Transform* preview = CharacterHolder->transform().Find("Image")) SkinPreview::Load(preview->gameObject(), skin);
+  if (engine::Transform* preview = CharacterHolder->transform().Find("Image"))
+    SkinPreview::Load(preview->gameObject(), skin);
   if (auto* selector = ChildComponent<engine::Dropdown>(CharacterHolder.Get(), "Dropdown")) selector->SetValue(0);
-  if (auto* name = ChildComponent<engine::Text>(CharacterHolder.Get(), "Name")) name->text = platform::Localization::Get(skin);
+  if (auto* name = ChildComponent<engine::Text>(CharacterHolder.Get(), "Name"))
+    name->text = platform::Localization::Get(skin);
   platform::EventBus::Broadcast(GameEvent::CHARACTER_CHANGED);
 }
 

@@ -24,13 +24,13 @@ namespace game {
 // the settings store, from which every game mode reads it.
 class InventoryWindow : public engine::Component {
  public:
-  static const engine::Color DEFAULT_COLOR;   // unselected holders and tiles
-  static const engine::Color SELECTED_COLOR;  // the selected holder and the chosen tile
+  static const engine::Color DEFAULT_COLOR;                               // unselected holders and tiles
+  static const engine::Color SELECTED_COLOR;                              // the selected holder and the chosen tile
   static constexpr std::string_view ITEM_TILE = "UI/Inventory/ItemTile";  // BasicGameItem's path
 
   std::string BasicGameItem;  // template path of an item tile ("Image", "Text", a button)
   engine::Ref<engine::GameObject> WeaponHolder, CharacterHolder, TrapHolder, ChakraHolder;
-  engine::Ref<engine::GameObject> ItemContent;  // the tiles' container
+  engine::Ref<engine::GameObject> ItemContent;      // the tiles' container
   engine::Ref<engine::Animator> CharacterAnimator;  // the skin holder's preview
   Product::ItemSort selectedItem = Product::ItemSort::Characters;
 

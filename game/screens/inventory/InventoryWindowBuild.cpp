@@ -27,11 +27,11 @@ using screens::WindowStyle;
 namespace {
 
 constexpr engine::Vec2 PANEL_SIZE{1360.0f, 2600.0f};
-constexpr engine::Vec2 TILE_SIZE{280.0f, 360.0f};     // an item tile
-constexpr float HOLDERS_TOP = -220.0f;                // from the panel's top
+constexpr engine::Vec2 TILE_SIZE{280.0f, 360.0f};  // an item tile
+constexpr float HOLDERS_TOP = -220.0f;             // from the panel's top
 constexpr float HOLDER_HEIGHT = 520.0f;
 constexpr float SKIN_HOLDER_WIDTH = 400.0f, HOLDER_WIDTH = 260.0f, HOLDER_GAP = 20.0f;
-constexpr float LIST_TOP = -780.0f;                   // from the panel's top
+constexpr float LIST_TOP = -780.0f;  // from the panel's top
 constexpr engine::Vec2 LIST_SIZE{1280.0f, 1780.0f};
 constexpr int COLUMNS = 4;
 
@@ -46,8 +46,9 @@ engine::GameObject* BuildItemTile(engine::Engine& engine) {
 engine::GameObject* Holder(engine::GameObject& panel, std::string name, float left, float width, std::string kindKey,
                            float pictureSize, std::function<void()> click) {
   engine::Button* button = engine::ui::CreateButton(
-      panel, std::move(name), {{0.5f, 1.0f}, {left + width / 2.0f, HOLDERS_TOP - HOLDER_HEIGHT / 2.0f}, {width, HOLDER_HEIGHT}},
-      "", InventoryWindow::DEFAULT_COLOR);
+      panel, std::move(name),
+      {{0.5f, 1.0f}, {left + width / 2.0f, HOLDERS_TOP - HOLDER_HEIGHT / 2.0f}, {width, HOLDER_HEIGHT}}, "",
+      InventoryWindow::DEFAULT_COLOR);
   button->onClick.AddListener(std::move(click));
   engine::GameObject& holder = button->gameObject();
   UIHelper::Localize(*engine::ui::CreateText(holder, "Kind", {{0.5f, 1.0f}, {0.0f, -45.0f}, {width - 20.0f, 70.0f}}, "",
@@ -55,7 +56,8 @@ engine::GameObject* Holder(engine::GameObject& panel, std::string name, float le
                      std::move(kindKey))
       .bold = true;
   engine::Image* picture = engine::ui::CreateImage(
-      holder, "Image", {{0.5f, 1.0f}, {0.0f, -100.0f - pictureSize / 2.0f}, {pictureSize, pictureSize}}, Color::White());
+      holder, "Image", {{0.5f, 1.0f}, {0.0f, -100.0f - pictureSize / 2.0f}, {pictureSize, pictureSize}},
+      Color::White());
   picture->preserveAspect = true;
   picture->raycastTarget = false;
   engine::ui::CreateText(holder, "Name", {{0.5f, 1.0f}, {0.0f, -140.0f - pictureSize}, {width - 20.0f, 70.0f}}, "",
@@ -76,14 +78,17 @@ InventoryWindow* InventoryWindow::Build(engine::GameObject& canvas) {
   screens::CreateCloseButton(panel, [window] { window->Hide(); });
 
   float left = -(SKIN_HOLDER_WIDTH + 3.0f * (HOLDER_WIDTH + HOLDER_GAP)) / 2.0f;
-  window->CharacterHolder =
-      Holder(panel, "CharacterHolder", left, SKIN_HOLDER_WIDTH, "skin", 230.0f, [window] { window->CharacterClicked(); });
+  window->CharacterHolder = Holder(panel, "CharacterHolder", left, SKIN_HOLDER_WIDTH, "skin", 230.0f,
+                                   [window] { window->CharacterClicked(); });
   left += SKIN_HOLDER_WIDTH + HOLDER_GAP;
-  window->WeaponHolder = Holder(panel, "WeaponHolder", left, HOLDER_WIDTH, "weapon", 200.0f, [window] { window->WeaponClicked(); });
+  window->WeaponHolder =
+      Holder(panel, "WeaponHolder", left, HOLDER_WIDTH, "weapon", 200.0f, [window] { window->WeaponClicked(); });
   left += HOLDER_WIDTH + HOLDER_GAP;
-  window->TrapHolder = Holder(panel, "TrapHolder", left, HOLDER_WIDTH, "trap", 200.0f, [window] { window->TrapClicked(); });
+  window->TrapHolder =
+      Holder(panel, "TrapHolder", left, HOLDER_WIDTH, "trap", 200.0f, [window] { window->TrapClicked(); });
   left += HOLDER_WIDTH + HOLDER_GAP;
-  window->ChakraHolder = Holder(panel, "ChakraHolder", left, HOLDER_WIDTH, "chakra", 200.0f, [window] { window->ChakraClicked(); });
+  window->ChakraHolder =
+      Holder(panel, "ChakraHolder", left, HOLDER_WIDTH, "chakra", 200.0f, [window] { window->ChakraClicked(); });
 
   // The charm has no picture of its own to show.
   window->ChakraHolder->transform().Find("Image")->gameObject().GetComponent<engine::Image>()->color = Color::Clear();

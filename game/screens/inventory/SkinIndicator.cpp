@@ -33,7 +33,8 @@ SkinIndicator* SkinIndicator::Attach(engine::GameObject& button) {
       button, "SkinBadge", {{1.0f, 1.0f}, {-BADGE_SIZE / 3.0f, -BADGE_SIZE / 3.0f}, {BADGE_SIZE, BADGE_SIZE}},
       engine::Color::FromBytes(230, 60, 60));
   badge->raycastTarget = false;
-  engine::ui::CreateText(badge->gameObject(), "Text", {{0.5f, 0.5f}, {}, {BADGE_SIZE, BADGE_SIZE}}, "N", 48)->bold = true;
+  engine::ui::CreateText(badge->gameObject(), "Text", {{0.5f, 0.5f}, {}, {BADGE_SIZE, BADGE_SIZE}}, "N", 48)->bold =
+      true;
   badge->gameObject().SetActive(false);
   auto* indicator = button.AddComponent<SkinIndicator>();
   indicator->Child = &badge->gameObject();

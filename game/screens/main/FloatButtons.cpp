@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/IBackendManager.h"
-#include "game/screens/main/MainMessages.h"
 #include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/main/MainMessages.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 

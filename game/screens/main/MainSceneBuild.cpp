@@ -74,8 +74,9 @@ engine::Text* Label(engine::GameObject& parent, std::string name, const Place& p
 }
 
 void BuildBackground(engine::GameObject& ui) {
-  engine::Image* picture = engine::ui::CreateImage(
-      ui, "Background", {{0.5f, 0.5f}, {}, {MainBackground::FRAME_WIDTH, BACKGROUND_HEIGHT}}, Color::FromBytes(200, 205, 220));
+  engine::Image* picture =
+      engine::ui::CreateImage(ui, "Background", {{0.5f, 0.5f}, {}, {MainBackground::FRAME_WIDTH, BACKGROUND_HEIGHT}},
+                              Color::FromBytes(200, 205, 220));
   picture->spritePath = "Backgrounds/Main";
   picture->raycastTarget = false;
   picture->gameObject().AddComponent<MainBackground>()->Velocity = BACKGROUND_SPEED;
@@ -105,8 +106,9 @@ void BuildTopBar(engine::GameObject& ui) {
   level->bold = true;
   top->Level = level;
 
-  engine::Button* name = engine::ui::CreateButton(bar, "NameButton", {{0.0f, 0.5f}, {545.0f, 45.0f}, {530.0f, 100.0f}},
-                                                  platform::Localization::Get(TopBar::SIGN_IN), Color::FromBytes(50, 62, 96));
+  engine::Button* name =
+      engine::ui::CreateButton(bar, "NameButton", {{0.0f, 0.5f}, {545.0f, 45.0f}, {530.0f, 100.0f}},
+                               platform::Localization::Get(TopBar::SIGN_IN), Color::FromBytes(50, 62, 96));
   name->onClick.AddListener([top] { top->TryLogin(); });
   engine::Text* nameText = CaptionOf(*name);
   nameText->fontSize = TopBar::NAME_SIZE;
@@ -133,8 +135,8 @@ void BuildTopBar(engine::GameObject& ui) {
 
 void BuildSeasonHeader(engine::GameObject& ui, MainScene& scene) {
   MainScene* s = &scene;
-  screens::CreateActionButton(ui, "PrevSeason", {{0.5f, 1.0f}, {-450.0f, -400.0f}, {150.0f, 150.0f}}, "previous_season_mark",
-                              [s] { s->PrevSeason(); });
+  screens::CreateActionButton(ui, "PrevSeason", {{0.5f, 1.0f}, {-450.0f, -400.0f}, {150.0f, 150.0f}},
+                              "previous_season_mark", [s] { s->PrevSeason(); });
   engine::Text* title = Label(ui, "SeasonText", {{0.5f, 1.0f}, {0.0f, -400.0f}, {600.0f, 150.0f}}, "", 88,
                               engine::TextAnchor::MiddleCenter, WindowStyle::GOLD_TEXT);
   title->bold = true;
@@ -187,8 +189,8 @@ engine::GameObject* FieldWindow(engine::GameObject& ui, std::string name, const 
   engine::GameObject* window = screens::CreateWindow(ui, std::move(name), {1200.0f, 900.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
   screens::CreateTitle(panel, titleKey);
-  UIHelper::Localize(*Label(panel, "Hint", {{0.5f, 1.0f}, {0.0f, -280.0f}, {1040.0f, 100.0f}}, "", WindowStyle::SMALL_SIZE,
-                            engine::TextAnchor::MiddleCenter, WindowStyle::MUTED_TEXT),
+  UIHelper::Localize(*Label(panel, "Hint", {{0.5f, 1.0f}, {0.0f, -280.0f}, {1040.0f, 100.0f}}, "",
+                            WindowStyle::SMALL_SIZE, engine::TextAnchor::MiddleCenter, WindowStyle::MUTED_TEXT),
                      hintKey);
   engine::InputField* input =
       engine::ui::CreateInputField(panel, field, {{0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 140.0f}}, "");
@@ -220,8 +222,9 @@ void BuildExitWindow(engine::GameObject& ui, MainScene& scene) {
   engine::GameObject* window = screens::CreateWindow(ui, "ExitWindow", {1100.0f, 700.0f});
   engine::GameObject& panel = screens::PanelOf(*window);
   screens::CreateTitle(panel, "exit_title");
-  UIHelper::Localize(*Label(panel, "Question", {{0.5f, 0.5f}, {0.0f, 40.0f}, {960.0f, 140.0f}}, "", WindowStyle::BODY_SIZE),
-                     "exit_question");
+  UIHelper::Localize(
+      *Label(panel, "Question", {{0.5f, 0.5f}, {0.0f, 40.0f}, {960.0f, 140.0f}}, "", WindowStyle::BODY_SIZE),
+      "exit_question");
   screens::CreateActionButton(
       panel, "Cancel", {{0.5f, 0.0f}, {-250.0f, 140.0f}, {420.0f, 160.0f}}, "cancel", [s] { s->HideExitWindow(); },
       WindowStyle::CANCEL);

@@ -12,10 +12,10 @@
 #include "game/core/Managers.h"
 #include "game/core/SceneNames.h"
 #include "game/core/UIHelper.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/main/DesktopActions.h"
 #include "game/screens/main/MainMessages.h"
 #include "game/screens/main/MainScene.h"
-#include "game/screens/common/ScreenServices.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 

@@ -45,13 +45,13 @@ SettingWindow* SettingWindow::Build(engine::GameObject& canvas) {
   version->lineSpacing = 1.2f;
   setting->Version = version;
 
-  engine::Toggle* music = engine::ui::CreateToggle(
-      panel, "Music", {{0.5f, 1.0f}, {-COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "music", true);
+  engine::Toggle* music =
+      engine::ui::CreateToggle(panel, "Music", {{0.5f, 1.0f}, {-COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "music", true);
   UIHelper::LocalizeLabel(*music, "music");
   music->onValueChanged.AddListener([setting](bool) { setting->MusicChanged(); });
   setting->Music = music;
-  engine::Toggle* sound =
-      engine::ui::CreateToggle(panel, "Sound", {{0.5f, 1.0f}, {COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "sound_effects", true);
+  engine::Toggle* sound = engine::ui::CreateToggle(
+      panel, "Sound", {{0.5f, 1.0f}, {COLUMN_X, -500.0f}, {500.0f, 110.0f}}, "sound_effects", true);
   UIHelper::LocalizeLabel(*sound, "sound_effects");
   sound->onValueChanged.AddListener([setting](bool) { setting->SoundChanged(); });
   setting->Sound = sound;
@@ -60,11 +60,11 @@ SettingWindow* SettingWindow::Build(engine::GameObject& canvas) {
   screens::CreateActionButton(panel, "Share", GridPlace(-1, 0), "share", [setting] { setting->Share(); });
   screens::CreateActionButton(panel, "Tutorial", GridPlace(1, 0), "tutorial", [setting] { setting->StartTutorial(); });
   screens::CreateActionButton(panel, "Community", GridPlace(-1, 1), "community",
-               [setting, url = deployment.communityUrl] { setting->OpenUrl(url); });
+                              [setting, url = deployment.communityUrl] { setting->OpenUrl(url); });
   screens::CreateActionButton(panel, "Homepage", GridPlace(1, 1), "homepage",
-               [setting, url = deployment.homepageUrl] { setting->OpenUrl(url); });
+                              [setting, url = deployment.homepageUrl] { setting->OpenUrl(url); });
   screens::CreateActionButton(panel, "Privacy", GridPlace(-1, 2), "privacy_policy",
-               [setting, url = deployment.privacyUrl] { setting->OpenUrl(url); });
+                              [setting, url = deployment.privacyUrl] { setting->OpenUrl(url); });
   screens::CreateActionButton(panel, "Credit", GridPlace(1, 2), "credits", [setting] { setting->ShowCreditWindow(); });
   engine::Button* login = screens::CreateActionButton(
       panel, "LoginOrOut", GridPlace(0, 3), std::string(SIGN_IN), [setting] { setting->LoginOrOut(); },

@@ -21,7 +21,7 @@ namespace game {
 class TopBar : public engine::Component {
  public:
   static constexpr const char* SIGN_IN = "sign_in";  // localization key of the name button while signed out
-  static constexpr int NAME_SIZE = 56;  // canvas units; a longer name is drawn smaller to fit
+  static constexpr int NAME_SIZE = 56;               // canvas units; a longer name is drawn smaller to fit
   static constexpr int MIN_NAME_SIZE = 28;
 
   float nameWidth = 490.0f;  // canvas units the name may take

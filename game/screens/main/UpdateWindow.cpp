@@ -10,9 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Deployment.h"
 #include "game/core/UIHelper.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/main/DesktopActions.h"
-#include "game/screens/common/ScreenServices.h"
 
 namespace game {
 namespace {

@@ -10,12 +10,18 @@ namespace {
 
 engine::Color ColourOf(Medal medal) {
   switch (medal) {
-    case Medal::Crown: return engine::Color::FromBytes(190, 120, 255);
-    case Medal::Gold: return engine::Color::FromBytes(240, 195, 60);
-    case Medal::Silver: return engine::Color::FromBytes(200, 205, 215);
-    case Medal::Bronze: return engine::Color::FromBytes(200, 125, 70);
-    case Medal::Steel: return engine::Color::FromBytes(110, 125, 145);
-    case Medal::None: break;
+    case Medal::Crown:
+      return engine::Color::FromBytes(190, 120, 255);
+    case Medal::Gold:
+      return engine::Color::FromBytes(240, 195, 60);
+    case Medal::Silver:
+      return engine::Color::FromBytes(200, 205, 215);
+    case Medal::Bronze:
+      return engine::Color::FromBytes(200, 125, 70);
+    case Medal::Steel:
+      return engine::Color::FromBytes(110, 125, 145);
+    case Medal::None:
+      break;
   }
   return engine::Color::Clear();
 }
@@ -33,12 +39,18 @@ Medal MedalSprites::ForPosition(int position) {
 
 std::string_view MedalSprites::PathOf(Medal medal) {
   switch (medal) {
-    case Medal::Crown: return CROWN;
-    case Medal::Gold: return GOLD;
-    case Medal::Silver: return SILVER;
-    case Medal::Bronze: return BRONZE;
-    case Medal::Steel: return STEEL;
-    case Medal::None: break;
+    case Medal::Crown:
+      return CROWN;
+    case Medal::Gold:
+      return GOLD;
+    case Medal::Silver:
+      return SILVER;
+    case Medal::Bronze:
+      return BRONZE;
+    case Medal::Steel:
+      return STEEL;
+    case Medal::None:
+      break;
   }
   return {};
 }

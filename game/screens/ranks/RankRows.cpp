@@ -35,8 +35,8 @@ engine::GameObject* BuildRow(engine::Engine& engine, std::string name, bool with
   background->color = WindowStyle::TILE;
   background->raycastTarget = false;
 
-  engine::Image* medal = engine::ui::CreateImage(*root, "Image", {{0.0f, 0.5f}, {80.0f, 0.0f}, {100.0f, 100.0f}},
-                                                 engine::Color::White());
+  engine::Image* medal =
+      engine::ui::CreateImage(*root, "Image", {{0.0f, 0.5f}, {80.0f, 0.0f}, {100.0f, 100.0f}}, engine::Color::White());
   medal->raycastTarget = false;
   Cell(*root, "Rank", {{0.0f, 0.5f}, {205.0f, 0.0f}, {130.0f, 120.0f}}, WindowStyle::BODY_SIZE, engine::Color::White())
       ->bold = true;
@@ -55,7 +55,8 @@ engine::GameObject* BuildRow(engine::Engine& engine, std::string name, bool with
 }  // namespace
 
 void RankRows::RegisterTemplates(engine::Engine& engine) {
-  engine.Templates().Register(std::string(ITEM_TEMPLATE), [](engine::Engine& e) { return BuildRow(e, "RankItem", false); });
+  engine.Templates().Register(std::string(ITEM_TEMPLATE),
+                              [](engine::Engine& e) { return BuildRow(e, "RankItem", false); });
   engine.Templates().Register(std::string(SCORE_ITEM_TEMPLATE),
                               [](engine::Engine& e) { return BuildRow(e, "ScoreItem", true); });
 }

@@ -11,11 +11,11 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/core/Deployment.h"
 #include "game/core/IBackendManager.h"
+#include "game/core/Managers.h"
 #include "game/core/UIHelper.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/common/WindowStyle.h"
 #include "game/screens/ranks/RankRows.h"
-#include "game/core/Managers.h"
-#include "game/screens/common/ScreenServices.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
@@ -27,8 +27,8 @@ using screens::WindowStyle;
 
 // The header above the list: a row of the list's own template holding the column names.
 void BuildHeader(engine::GameObject& panel, std::string_view itemTemplate) {
-  engine::GameObject* header = engine::ui::CreateElement(panel, "Header", {{0.5f, 1.0f}, {0.0f, -280.0f},
-                                                                         {RankRows::WIDTH, RankRows::HEIGHT}});
+  engine::GameObject* header =
+      engine::ui::CreateElement(panel, "Header", {{0.5f, 1.0f}, {0.0f, -280.0f}, {RankRows::WIDTH, RankRows::HEIGHT}});
   engine::GameObject* labels = RankRows::Add(*header, itemTemplate);
   if (labels == nullptr) return;
   if (auto* background = labels->GetComponent<engine::Image>()) background->color = engine::Color::Clear();

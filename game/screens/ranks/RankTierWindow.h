@@ -25,13 +25,13 @@ class RankTierWindow : public engine::Component {
  public:
   static constexpr int PAGE_ROWS = 20;
   static constexpr std::string_view SIGN_IN_REQUIRED = "rank_sign_in_required";  // localization key
-  static constexpr engine::Vec2 PANEL_SIZE{1320.0f, 2500.0f};  // canvas units
+  static constexpr engine::Vec2 PANEL_SIZE{1320.0f, 2500.0f};                    // canvas units
 
-  std::string ItemTemplate;                      // template path of one row
-  engine::Ref<engine::GameObject> Content;       // the rows' container (the scroll view's content)
-  std::string statName;                          // the statistic shown
-  std::vector<LeaderboardData> leaderboards;     // the rows shown so far, the sentinel left out
-  bool isLeaderboardEnd = false;                 // a short page came: ask for no more
+  std::string ItemTemplate;                   // template path of one row
+  engine::Ref<engine::GameObject> Content;    // the rows' container (the scroll view's content)
+  std::string statName;                       // the statistic shown
+  std::vector<LeaderboardData> leaderboards;  // the rows shown so far, the sentinel left out
+  bool isLeaderboardEnd = false;              // a short page came: ask for no more
 
   // Restarts the list on statistic `name` from the top; the window opens with the first page.
   void Show(std::string name);

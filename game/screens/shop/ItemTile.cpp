@@ -34,16 +34,18 @@ engine::GameObject* ItemTile::Create(engine::Engine& engine, std::string name, e
       engine::Color::White());
   picture->preserveAspect = true;
   picture->raycastTarget = false;
-  engine::ui::CreateText(*root, "Text",
-                         {{0.5f, 1.0f}, {0.0f, -TOP_MARGIN - PICTURE_SIZE - NAME_HEIGHT / 2.0f}, {size.x - 20.0f, NAME_HEIGHT}},
-                         "", NAME_FONT_SIZE)
+  engine::ui::CreateText(
+      *root, "Text",
+      {{0.5f, 1.0f}, {0.0f, -TOP_MARGIN - PICTURE_SIZE - NAME_HEIGHT / 2.0f}, {size.x - 20.0f, NAME_HEIGHT}}, "",
+      NAME_FONT_SIZE)
       ->wrap = false;
   return root;
 }
 
 void ItemTile::Show(engine::GameObject& tile, std::string_view itemId) {
   if (engine::Transform* picture = tile.transform().Find("Image")) {
-    if (auto* image = picture->gameObject().GetComponent<engine::Image>()) image->spritePath = ResourcePaths::Sprite(itemId);
+    if (auto* image = picture->gameObject().GetComponent<engine::Image>())
+      image->spritePath = ResourcePaths::Sprite(itemId);
   }
   if (engine::Transform* name = tile.transform().Find("Text")) {
     if (auto* text = name->gameObject().GetComponent<engine::Text>()) text->text = platform::Localization::Get(itemId);
@@ -78,7 +80,8 @@ void ItemTile::ShowPrice(engine::GameObject& tile, bool isGold, std::uint32_t pr
   if (auto* icon = button->Find("Image")) {
     icon->gameObject().GetComponent<engine::Image>()->spritePath = CurrencyIcon(isGold);
   }
-  if (auto* text = button->Find("Text")) text->gameObject().GetComponent<engine::Text>()->text = PriceText::Grouped(price);
+  if (auto* text = button->Find("Text"))
+    text->gameObject().GetComponent<engine::Text>()->text = PriceText::Grouped(price);
 }
 
 engine::GameObject* ItemTile::CreateGrid(engine::ScrollRect& scroll, std::string name, engine::Vec2 cellSize,

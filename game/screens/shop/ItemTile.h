@@ -39,7 +39,8 @@ struct ItemTile {
   static void CreatePriceButton(engine::GameObject& tile, float width);
   static void ShowPrice(engine::GameObject& tile, bool isGold, std::uint32_t price);
   // The grid `name` of tiles of `cellSize` in rows of `columns`, inside the scroll view's content.
-  static engine::GameObject* CreateGrid(engine::ScrollRect& scroll, std::string name, engine::Vec2 cellSize, int columns);
+  static engine::GameObject* CreateGrid(engine::ScrollRect& scroll, std::string name, engine::Vec2 cellSize,
+                                        int columns);
   // "Sprites/GD" for gold, "Sprites/SV" for silver.
   static std::string CurrencyIcon(bool isGold);
 };

@@ -30,15 +30,15 @@ NoSilverWindow* NoSilverWindow::Build(engine::GameObject& canvas) {
   engine::GameObject& panel = screens::PanelOf(*root);
   screens::CreateTitle(panel, "no_silver_title");
   screens::CreateCloseButton(panel, [window] { window->Hide(); });
-  engine::Image* icon =
-      engine::ui::CreateImage(panel, "Image", {{0.5f, 1.0f}, {0.0f, -340.0f}, {180.0f, 180.0f}}, engine::Color::White());
+  engine::Image* icon = engine::ui::CreateImage(panel, "Image", {{0.5f, 1.0f}, {0.0f, -340.0f}, {180.0f, 180.0f}},
+                                                engine::Color::White());
   icon->spritePath = ItemTile::CurrencyIcon(false);
   icon->raycastTarget = false;
   UIHelper::Localize(*engine::ui::CreateText(panel, "Message", {{0.5f, 1.0f}, {0.0f, -560.0f}, {1100.0f, 200.0f}}, "",
                                              WindowStyle::BODY_SIZE),
                      "no_silver_message");
-  ShopLayout::CreateAnswerButtons(panel, "WatchAd", "watch_ad", [window] { window->WatchAd(); }, "close",
-                                  [window] { window->Hide(); });
+  ShopLayout::CreateAnswerButtons(
+      panel, "WatchAd", "watch_ad", [window] { window->WatchAd(); }, "close", [window] { window->Hide(); });
   return window;
 }
 

@@ -15,8 +15,8 @@
 #include "game/core/Constants.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Managers.h"
-#include "game/screens/common/ScreenServices.h"
 #include "game/core/UIHelper.h"
+#include "game/screens/common/ScreenServices.h"
 #include "game/screens/shop/ItemTile.h"
 #include "game/screens/shop/PriceText.h"
 #include "game/screens/shop/ShopLayout.h"
@@ -83,9 +83,7 @@ void ShopWindow::InitWeapons() {
   Load(WEAPON, &ShopWindow::weaponStore, msg::WEAPON_STORE_FAILED, &ShopWindow::UpdateWeapons);
 }
 
-void ShopWindow::InitTraps() {
-  Load(TRAP, &ShopWindow::trapStore, msg::TRAP_STORE_FAILED, &ShopWindow::UpdateTraps);
-}
+void ShopWindow::InitTraps() { Load(TRAP, &ShopWindow::trapStore, msg::TRAP_STORE_FAILED, &ShopWindow::UpdateTraps); }
 
 void ShopWindow::InitMiscells() {
   // The special goods have fixed buttons; only their prices change with the store.
@@ -130,7 +128,9 @@ void ShopWindow::UpdateCharacters() {
     if (auto* selector = ChildComponent<engine::Dropdown>(*tile, "Dropdown")) {
       selector->onValueChanged.AddListener([this, selector](int) { OnChanged(*selector); });
     }
-    ChildComponent<engine::Button>(*tile, "Button")->onClick.AddListener([this, product] { ShowConfirmWindow(product); });
+    ChildComponent<engine::Button>(*tile, "Button")->onClick.AddListener([this, product] {
+      ShowConfirmWindow(product);
+    });
     ItemTile::ShowPrice(*tile, product.IsGold(), product.Price());
   }
 }
@@ -172,7 +172,8 @@ void ShopWindow::ShowMiscellPrices() {
   for (std::string_view id : ShopLayout::PRICED_GOODS) {
     const StoreItem* entry = Find(miscellStore, id);
     engine::Transform* good = page->transform().Find(id);
-    if (entry != nullptr && good != nullptr) ShopLayout::ShowGoodPrice(good->gameObject(), entry->IsGold(), entry->Price());
+    if (entry != nullptr && good != nullptr)
+      ShopLayout::ShowGoodPrice(good->gameObject(), entry->IsGold(), entry->Price());
   }
 }
 
@@ -188,7 +189,8 @@ void ShopWindow::ShowConfirmWindow(const StoreItem& product) {
   if (auto* icon = ChildComponent<engine::Image>(window, "Background/MoneyImage")) {
     icon->spritePath = ItemTile::CurrencyIcon(product.IsGold());
   }
-  if (auto* money = ChildComponent<engine::Text>(window, "Background/Money")) money->text = PriceText::Plain(product.Price());
+  if (auto* money = ChildComponent<engine::Text>(window, "Background/Money"))
+    money->text = PriceText::Plain(product.Price());
   window.SetActive(true);
 }
 

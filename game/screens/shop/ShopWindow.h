@@ -33,8 +33,8 @@ class ShopWindow : public engine::Component {
   // The tabs, in their order on the window.
   enum class Tab { Characters = 0, Weapons = 1, Traps = 2, Miscell = 3 };
 
-  std::string CharacterShopTemplate;  // template path of a skin tile
-  std::string BasicShopTemplate;      // template path of a weapon or trap tile
+  std::string CharacterShopTemplate;                           // template path of a skin tile
+  std::string BasicShopTemplate;                               // template path of a weapon or trap tile
   engine::Ref<engine::GameObject> Characters, Weapons, Traps;  // the tile containers
   engine::Ref<engine::GameObject> NewNameWindow, ConfirmWindow, ExplainWindow;
   std::array<engine::Ref<engine::GameObject>, 4> Pages;  // by Tab

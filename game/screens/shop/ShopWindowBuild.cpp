@@ -30,9 +30,9 @@ using screens::WindowStyle;
 
 namespace {
 
-constexpr float TABS_Y = -390.0f;        // from the panel's top
+constexpr float TABS_Y = -390.0f;  // from the panel's top
 constexpr engine::Vec2 TAB_SIZE{300.0f, 130.0f};
-constexpr float PAGE_TOP = -480.0f;      // from the panel's top
+constexpr float PAGE_TOP = -480.0f;  // from the panel's top
 constexpr engine::Vec2 PAGE_SIZE{1280.0f, 2090.0f};
 constexpr engine::Vec2 GOOD_SIZE{1200.0f, 330.0f};  // a special good's button
 constexpr float GOOD_ICON = 230.0f;
@@ -45,7 +45,8 @@ engine::GameObject* TileGrid(engine::GameObject& page, engine::Vec2 cellSize) {
 }
 
 engine::GameObject* Page(engine::GameObject& panel, std::string name) {
-  return engine::ui::CreateElement(panel, std::move(name), {{0.5f, 1.0f}, {0.0f, PAGE_TOP - PAGE_SIZE.y / 2.0f}, PAGE_SIZE});
+  return engine::ui::CreateElement(panel, std::move(name),
+                                   {{0.5f, 1.0f}, {0.0f, PAGE_TOP - PAGE_SIZE.y / 2.0f}, PAGE_SIZE});
 }
 
 // A big button of a special good: its picture, name and one line on what it does; the
@@ -65,10 +66,10 @@ void Good(engine::GameObject& page, int row, std::string_view id, std::function<
   engine::Text* title = engine::ui::CreateText(good, "Text", {{0.0f, 0.5f}, {textX + 300.0f, 50.0f}, {600.0f, 110.0f}},
                                                "", 72, Color::White(), engine::TextAnchor::MiddleLeft);
   UIHelper::Localize(*title, std::string(id)).bold = true;
-  UIHelper::Localize(*engine::ui::CreateText(good, "Detail", {{0.0f, 0.5f}, {textX + 420.0f, -70.0f}, {840.0f, 90.0f}}, "",
-                                             WindowStyle::SMALL_SIZE, WindowStyle::MUTED_TEXT,
-                                             engine::TextAnchor::MiddleLeft),
-                     std::string(id) + "_Short");
+  UIHelper::Localize(
+      *engine::ui::CreateText(good, "Detail", {{0.0f, 0.5f}, {textX + 420.0f, -70.0f}, {840.0f, 90.0f}}, "",
+                              WindowStyle::SMALL_SIZE, WindowStyle::MUTED_TEXT, engine::TextAnchor::MiddleLeft),
+      std::string(id) + "_Short");
   engine::ui::CreateImage(good, "Currency", {{1.0f, 0.5f}, {-330.0f, 50.0f}, {70.0f, 70.0f}}, Color::Clear())
       ->raycastTarget = false;
   engine::ui::CreateText(good, "Price", {{1.0f, 0.5f}, {-170.0f, 50.0f}, {240.0f, 90.0f}}, "", WindowStyle::BODY_SIZE,
@@ -92,8 +93,8 @@ engine::GameObject* BuildConfirmWindow(engine::GameObject& root, ShopWindow& sho
   engine::ui::CreateText(panel, "Message", {{0.5f, 1.0f}, {0.0f, -330.0f}, {1100.0f, 200.0f}}, "",
                          WindowStyle::BODY_SIZE);
   MoneyRow(panel, -530.0f, 100.0f, 80, Color::White());
-  ShopLayout::CreateAnswerButtons(panel, "Buy", "buy", [&shop] { shop.Purchase(); }, "cancel",
-                                  [&shop] { shop.HideConfirmWindow(); });
+  ShopLayout::CreateAnswerButtons(
+      panel, "Buy", "buy", [&shop] { shop.Purchase(); }, "cancel", [&shop] { shop.HideConfirmWindow(); });
   return window;
 }
 
@@ -110,8 +111,8 @@ engine::GameObject* BuildNewNameWindow(engine::GameObject& root, ShopWindow& sho
   field->characterLimit = 15;
   // The price of the change, once the special goods' store is read.
   MoneyRow(panel, -620.0f, 90.0f, 72, Color::Clear());
-  ShopLayout::CreateAnswerButtons(panel, "Confirm", "change", [&shop] { shop.ChangeNickName(); }, "cancel",
-                                  [&shop] { shop.HideNewNameWindow(); });
+  ShopLayout::CreateAnswerButtons(
+      panel, "Confirm", "change", [&shop] { shop.ChangeNickName(); }, "cancel", [&shop] { shop.HideNewNameWindow(); });
   return window;
 }
 
@@ -125,8 +126,8 @@ engine::GameObject* BuildExplainWindow(engine::GameObject& root, ShopWindow& sho
   engine::GameObject* viewport = engine::ui::CreateStretched(frame->gameObject(), "Viewport");
   viewport->AddComponent<engine::RectMask>();
   viewport->AddComponent<engine::Image>()->color = Color::Clear();
-  engine::Text* content = engine::ui::CreateText(*viewport, "Content", {}, "", 56, Color::White(),
-                                                 engine::TextAnchor::UpperLeft);
+  engine::Text* content =
+      engine::ui::CreateText(*viewport, "Content", {}, "", 56, Color::White(), engine::TextAnchor::UpperLeft);
   auto* contentRect = content->GetComponent<engine::RectTransform>();
   contentRect->anchorMin = {0.0f, 1.0f};
   contentRect->anchorMax = {1.0f, 1.0f};
@@ -158,12 +159,13 @@ void ShopLayout::CreateAnswerButtons(engine::GameObject& panel, std::string yesN
                                      std::function<void()> yes, std::string noLabelKey, std::function<void()> no) {
   screens::CreateActionButton(panel, std::move(yesName), {{0.5f, 0.0f}, {-260.0f, 140.0f}, {460.0f, 150.0f}},
                               std::move(yesLabelKey), std::move(yes), WindowStyle::CONFIRM);
-  screens::CreateActionButton(panel, "Cancel", {{0.5f, 0.0f}, {260.0f, 140.0f}, {460.0f, 150.0f}}, std::move(noLabelKey),
-                              std::move(no), WindowStyle::CANCEL);
+  screens::CreateActionButton(panel, "Cancel", {{0.5f, 0.0f}, {260.0f, 140.0f}, {460.0f, 150.0f}},
+                              std::move(noLabelKey), std::move(no), WindowStyle::CANCEL);
 }
 
 void ShopLayout::TintTab(engine::GameObject& tabButton, bool selected) {
-  if (auto* image = tabButton.GetComponent<engine::Image>()) image->color = selected ? WindowStyle::BUTTON : WindowStyle::TILE;
+  if (auto* image = tabButton.GetComponent<engine::Image>())
+    image->color = selected ? WindowStyle::BUTTON : WindowStyle::TILE;
 }
 
 void ShopLayout::ShowGoodPrice(engine::GameObject& good, bool isGold, std::uint32_t price) {
@@ -172,7 +174,8 @@ void ShopLayout::ShowGoodPrice(engine::GameObject& good, bool isGold, std::uint3
     image->color = Color::White();
     image->spritePath = ItemTile::CurrencyIcon(isGold);
   }
-  if (auto* text = good.transform().Find("Price")) text->gameObject().GetComponent<engine::Text>()->text = PriceText::Grouped(price);
+  if (auto* text = good.transform().Find("Price"))
+    text->gameObject().GetComponent<engine::Text>()->text = PriceText::Grouped(price);
 }
 
 ShopWindow* ShopWindow::Build(engine::GameObject& canvas) {

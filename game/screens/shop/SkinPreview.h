@@ -22,7 +22,8 @@ struct SkinPreview {
   // The localization keys of the selector's options, by value, and the preview trigger each value sets.
   static constexpr auto OPTIONS = std::to_array<std::string_view>(
       {"preview_idle", "preview_run", "preview_jump", "preview_slide", "preview_throw", "preview_jump_throw"});
-  static constexpr auto TRIGGERS = std::to_array<std::string_view>({"Idle", "Run", "Jump", "Slide", "Throw", "JumpThrow"});
+  static constexpr auto TRIGGERS =
+      std::to_array<std::string_view>({"Idle", "Run", "Jump", "Slide", "Throw", "JumpThrow"});
 
   // The trigger for a selector value; none for a value outside the six.
   static std::optional<std::string_view> Trigger(int value);

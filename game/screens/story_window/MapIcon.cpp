@@ -51,9 +51,8 @@ MapIcon* MapIcon::Build(engine::GameObject& parent, const engine::ui::Place& pla
 }
 
 void MapIcon::Register(engine::ComponentRegistry& registry) {
-  registry.Register<MapIcon>("MapIcon", [](engine::FieldList<MapIcon>& fields) {
-    fields.Add("mapCode", &MapIcon::mapCode);
-  });
+  registry.Register<MapIcon>("MapIcon",
+                             [](engine::FieldList<MapIcon>& fields) { fields.Add("mapCode", &MapIcon::mapCode); });
 }
 
 }  // namespace game

@@ -25,8 +25,8 @@ class MapIcon : public engine::Component {
  public:
   static constexpr std::string_view ART_PREFIX = "UI/StageIcons/Map";
 
-  std::int32_t mapCode = 1;                 // the stage number
-  engine::Ref<engine::Button> button;       // the icon's button
+  std::int32_t mapCode = 1;            // the stage number
+  engine::Ref<engine::Button> button;  // the icon's button
   engine::Ref<StoryWindow> storyWindow;
 
   void ShowStoryWindow();

@@ -36,7 +36,7 @@ class RankTierWindow;
 // backend from its creation; the window itself is its child "Window", open or closed.
 class StoryWindow : public engine::Component {
  public:
-  static constexpr float SCROLL_TO_TOP_DELAY = 0.1f;  // seconds of game time, once the new story is laid out
+  static constexpr float SCROLL_TO_TOP_DELAY = 0.1f;           // seconds of game time, once the new story is laid out
   static constexpr engine::Vec2 PANEL_SIZE{1320.0f, 2300.0f};  // canvas units
 
   // Localization keys of the window's toasts.
@@ -46,18 +46,18 @@ class StoryWindow : public engine::Component {
   static constexpr std::string_view COMPLETE_PREVIOUS_FIRST = "complete_previous_first";
   static constexpr std::string_view CLEAR_COUNT_FAILED = "clear_count_failed";
 
-  std::string StoryRankItemTemplate;             // template path of one record row
-  engine::Ref<engine::GameObject> Window;        // the window that opens and closes
-  engine::Ref<engine::Text> Title;               // "{0}. {1}": stage number and title
-  engine::Ref<engine::ScrollRect> StoryScroll;   // the story; its content holds the text
-  engine::Ref<engine::Text> ClearPlayersText;    // "clear_players": how many cleared the stage
+  std::string StoryRankItemTemplate;                  // template path of one record row
+  engine::Ref<engine::GameObject> Window;             // the window that opens and closes
+  engine::Ref<engine::Text> Title;                    // "{0}. {1}": stage number and title
+  engine::Ref<engine::ScrollRect> StoryScroll;        // the story; its content holds the text
+  engine::Ref<engine::Text> ClearPlayersText;         // "clear_players": how many cleared the stage
   engine::Ref<engine::GameObject> MyBest, WorldBest;  // containers of the personal row and the world rows
-  engine::Ref<engine::GameObject> LoadingText;   // while no world rows are known for the stage
-  engine::Ref<engine::GameObject> MyBestText;    // when the player has no time on the stage
-  engine::Ref<engine::GameObject> NeedClearText; // when the previous stage is not cleared
-  engine::Ref<RankTierWindow> StoryTierWindow;   // the stage's full leaderboard
-  bool isLoadingScene = false;                   // the stage scene is loading: paging is ignored
-  std::map<std::string, std::int32_t> clearPlayers;  // clear counts fetched, by statistic name
+  engine::Ref<engine::GameObject> LoadingText;        // while no world rows are known for the stage
+  engine::Ref<engine::GameObject> MyBestText;         // when the player has no time on the stage
+  engine::Ref<engine::GameObject> NeedClearText;      // when the previous stage is not cleared
+  engine::Ref<RankTierWindow> StoryTierWindow;        // the stage's full leaderboard
+  bool isLoadingScene = false;                        // the stage scene is loading: paging is ignored
+  std::map<std::string, std::int32_t> clearPlayers;   // clear counts fetched, by statistic name
 
   // The selected stage number (1 without a selection) and its display code ("1-1").
   static std::int32_t mapCode();

@@ -63,12 +63,12 @@ StoryWindow* StoryWindow::Build(engine::GameObject& canvas) {
                               [s] { s->PrevStage(); });
   screens::CreateActionButton(panel, "Next", {{0.5f, 1.0f}, {555.0f, -260.0f}, {150.0f, 150.0f}}, "next_mark",
                               [s] { s->NextStage(); });
-  engine::Text* title = Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -260.0f}, {920.0f, 160.0f}}, "", 72,
-                              WindowStyle::GOLD_TEXT);
+  engine::Text* title =
+      Label(panel, "Title", {{0.5f, 1.0f}, {0.0f, -260.0f}, {920.0f, 160.0f}}, "", 72, WindowStyle::GOLD_TEXT);
   title->bold = true;
   story->Title = title;
-  story->ClearPlayersText = Label(panel, "ClearPlayersText", {{0.5f, 1.0f}, {0.0f, -390.0f}, {900.0f, 80.0f}},
-                                  "", 52, WindowStyle::MUTED_TEXT);
+  story->ClearPlayersText = Label(panel, "ClearPlayersText", {{0.5f, 1.0f}, {0.0f, -390.0f}, {900.0f, 80.0f}}, "", 52,
+                                  WindowStyle::MUTED_TEXT);
   UIHelper::Localize(*story->ClearPlayersText, "clear_players", {"0"});
 
   engine::ScrollRect* scroll =
@@ -87,7 +87,8 @@ StoryWindow* StoryWindow::Build(engine::GameObject& canvas) {
 
   Label(panel, "WorldBestLabel", {{0.5f, 1.0f}, {0.0f, -1290.0f}, {RankRows::WIDTH, 80.0f}}, "world_record_label", 56,
         WindowStyle::GOLD_TEXT, engine::TextAnchor::MiddleLeft);
-  const Place worldBest{{0.5f, 1.0f}, {0.0f, -1550.0f}, {RankRows::WIDTH, 3.0f * RankRows::HEIGHT + 2.0f * ROW_SPACING}};
+  const Place worldBest{
+      {0.5f, 1.0f}, {0.0f, -1550.0f}, {RankRows::WIDTH, 3.0f * RankRows::HEIGHT + 2.0f * ROW_SPACING}};
   story->WorldBest = RowList(panel, "WorldBest", worldBest);
   story->LoadingText = &Label(panel, "LoadingText", worldBest, "loading", 52, WindowStyle::MUTED_TEXT)->gameObject();
 

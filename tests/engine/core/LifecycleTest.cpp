@@ -164,7 +164,7 @@ TEST_F(LifecycleEdgeTest, ARefusedTemplateFileIsReportedByItsLoaderAlone) {
   EXPECT_EQ(engine.Instantiate("Broken"), nullptr);
   EXPECT_EQ(engine.Instantiate("Nowhere"), nullptr);
   EXPECT_EQ(errors, (std::vector<std::string>{"Broken.json: object 'root': field 'x': not a number",
-                                               "Unknown template 'Nowhere'"}));
+                                              "Unknown template 'Nowhere'"}));
 }
 
 }  // namespace

@@ -120,7 +120,10 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrameAndPassesAtOnceWhenAlreadyTrue) {
   auto gate = [&]() -> Routine {
     co_await WaitUntil{[] { return true; }};
     runner->Note("immediate");
-    co_await WaitUntil{[&] { ++checks; return open; }};
+    co_await WaitUntil{[&] {
+      ++checks;
+      return open;
+    }};
     runner->Note("opened");
   };
   runner->StartRoutine(gate());

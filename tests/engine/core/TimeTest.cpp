@@ -41,15 +41,14 @@ TEST_P(FixedStepTest, FixedStepsFollowGameTime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loop, FixedStepTest,
-    ::testing::Values(FixedStepCase{"SixtyFramesIsFiftySteps", 1.0f / 60.0f, 1.0f, 60, 50},
-                      FixedStepCase{"FrameOfOneStep", 0.02f, 1.0f, 10, 10},
-                      FixedStepCase{"TimeScaleZeroStopsSteps", 1.0f / 60.0f, 0.0f, 60, 0},
-                      FixedStepCase{"DoubleSpeedDoublesSteps", 1.0f / 60.0f, 2.0f, 60, 100},
-                      // A 5 s stall counts as the 1/3 s clamp: 16 steps, not 250.
-                      FixedStepCase{"StallIsClamped", 5.0f, 1.0f, 1, 16}),
-    [](const ::testing::TestParamInfo<FixedStepCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Loop, FixedStepTest,
+                         ::testing::Values(FixedStepCase{"SixtyFramesIsFiftySteps", 1.0f / 60.0f, 1.0f, 60, 50},
+                                           FixedStepCase{"FrameOfOneStep", 0.02f, 1.0f, 10, 10},
+                                           FixedStepCase{"TimeScaleZeroStopsSteps", 1.0f / 60.0f, 0.0f, 60, 0},
+                                           FixedStepCase{"DoubleSpeedDoublesSteps", 1.0f / 60.0f, 2.0f, 60, 100},
+                                           // A 5 s stall counts as the 1/3 s clamp: 16 steps, not 250.
+                                           FixedStepCase{"StallIsClamped", 5.0f, 1.0f, 1, 16}),
+                         [](const ::testing::TestParamInfo<FixedStepCase>& param) { return param.param.name; });
 
 TEST(TimeTest, DeltaTimesAndClocksAdvancePerFrame) {
   HeadlessHarness harness;

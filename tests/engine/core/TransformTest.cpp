@@ -121,14 +121,30 @@ TEST_F(StepOriginTest, AnyMoveDropsTheOriginAndOnlyAMoveDoes) {
     bool drops;
   };
   const Case cases[] = {
-      {"local position", [](Transform& t) { t.SetLocalPosition({9.0f, 0.0f, 0.0f}); }, true},
-      {"world position", [](Transform& t) { t.SetPosition({9.0f, 0.0f, 0.0f}); }, true},
-      {"translation", [](Transform& t) { t.Translate({0.0f, 1.0f, 0.0f}); }, true},
+      {"local position",
+       [](Transform& t) {
+         t.SetLocalPosition({9.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"world position",
+       [](Transform& t) {
+         t.SetPosition({9.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"translation",
+       [](Transform& t) {
+         t.Translate({0.0f, 1.0f, 0.0f});
+       },
+       true},
       {"local rotation", [](Transform& t) { t.SetLocalRotation(30.0f); }, true},
       {"world rotation", [](Transform& t) { t.SetRotation(30.0f); }, true},
       {"new parent", [&other](Transform& t) { t.SetParent(&other); }, true},
       {"the same position", [](Transform& t) { t.SetPosition(t.Position()); }, false},
-      {"scale (mirroring)", [](Transform& t) { t.SetLocalScale({-1.0f, 1.0f}); }, false},
+      {"scale (mirroring)",
+       [](Transform& t) {
+         t.SetLocalScale({-1.0f, 1.0f});
+       },
+       false},
   };
   for (const Case& c : cases) {
     Transform& moved = engine.CreateObject(c.name)->transform();

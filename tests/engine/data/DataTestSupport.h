@@ -73,7 +73,10 @@ class DataTest : public ::testing::Test {
   ~DataTest() override { Layers::Reset(); }
 
   void Install(const std::filesystem::path& assets, std::string mapRootComponent = "Map") {
-    InstallDataTemplates(engine, DataOptions{.assetDirectory = assets, .components = &components, .mapRootComponent = std::move(mapRootComponent), .extraDirectories = {}});
+    InstallDataTemplates(engine, DataOptions{.assetDirectory = assets,
+                                             .components = &components,
+                                             .mapRootComponent = std::move(mapRootComponent),
+                                             .extraDirectories = {}});
   }
 
   // Error lines other than the engine's own follow-up to a refused template.

@@ -29,8 +29,10 @@ std::vector<std::uint32_t> TumblingPile() {
     object->transform().SetPosition({0.3f * static_cast<float>(i % 4), 2.0f + static_cast<float>(i), 0.0f});
     engine.BeginConstruction();
     bodies.push_back(object->AddComponent<Rigidbody2D>());
-    if (i % 2 == 0) object->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
-    else object->AddComponent<CircleCollider2D>()->radius = 0.3f;
+    if (i % 2 == 0)
+      object->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
+    else
+      object->AddComponent<CircleCollider2D>()->radius = 0.3f;
     engine.EndConstruction();
   }
   std::vector<std::uint32_t> trace;

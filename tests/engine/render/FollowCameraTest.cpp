@@ -1,5 +1,4 @@
 #include "engine/render/FollowCamera.h"
-
 #include "tests/engine/render/WorldFixture.h"
 
 namespace engine::testing {

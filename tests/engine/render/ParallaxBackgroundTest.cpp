@@ -1,10 +1,9 @@
-#include "engine/render/ParallaxBackground.h"
-
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/render/ParallaxBackground.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/WorldFixture.h"
 
@@ -75,9 +74,9 @@ TEST_F(ParallaxBackgroundTest, ThePictureFillsTheViewAndNoEdgeShowsAnywhereInThe
       renderer.Resize(screen.width, screen.height);
       for (const Vec2 place : places) {
         ShowTarget(place);
-        EXPECT_EQ(PixelsOutsideThePicture(), 0) << "parallax " << parallax << ", " << screen.width << " x "
-                                                << screen.height << ", camera at " << CameraAt().x << ", "
-                                                << CameraAt().y;
+        EXPECT_EQ(PixelsOutsideThePicture(), 0)
+            << "parallax " << parallax << ", " << screen.width << " x " << screen.height << ", camera at "
+            << CameraAt().x << ", " << CameraAt().y;
       }
     }
   }

@@ -46,7 +46,8 @@ TEST(Renderer, ColourTintsAndFadesTexels) {
   EXPECT_NEAR(At(renderer, 0, 0).r, 128, 1);
   EXPECT_EQ(At(renderer, 0, 0).g, 0);
   Bitmap white(1, 1, 0xFFFFFFFFu);
-  renderer.DrawQuad(Texture(white), {}, {Vec2{0, 0}, Vec2{2, 0}, Vec2{2, 2}, Vec2{0, 2}}, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  renderer.DrawQuad(Texture(white), {}, {Vec2{0, 0}, Vec2{2, 0}, Vec2{2, 2}, Vec2{0, 2}},
+                    Color(0.0f, 1.0f, 0.0f, 1.0f));
   EXPECT_EQ(At(renderer, 1, 1).g, 255);
   EXPECT_EQ(At(renderer, 1, 1).r, 0);
 }

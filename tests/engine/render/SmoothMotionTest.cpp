@@ -108,7 +108,10 @@ TEST_F(SmoothMotionTest, ATeleportIsDrawnAtOnce) {
   };
   const Case cases[] = {
       {"through the body", [](Rigidbody2D& body, Vec2 to) { body.SetPosition(to); }},
-      {"through the transform", [](Rigidbody2D& body, Vec2 to) { body.transform().SetPosition({to.x, to.y, 0.0f}); }},
+      {"through the transform",
+       [](Rigidbody2D& body, Vec2 to) {
+         body.transform().SetPosition({to.x, to.y, 0.0f});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,9 +32,9 @@ TEST_F(WorldTest, SpritesTakeTheCameraTransformScaleAndColourAlpha) {
   SpriteRenderer* square = Square("Square", {2.0f, 0.0f}, Color(1, 1, 1, 0.5f), 1.0f);
   square->transform().SetLocalScale({2.0f, 1.0f});
   harness.Step();
-  EXPECT_NEAR(At({0.9f, 0.0f}).r, 128, 1);   // 2 units wide around the screen centre
+  EXPECT_NEAR(At({0.9f, 0.0f}).r, 128, 1);  // 2 units wide around the screen centre
   EXPECT_EQ(At({1.1f, 0.0f}).r, 0);
-  EXPECT_EQ(At({0.0f, 0.6f}).r, 0);          // 1 unit high
+  EXPECT_EQ(At({0.0f, 0.6f}).r, 0);  // 1 unit high
   // The dissolve amount fades it out completely.
   square->material.SetFloat(Material::DISSOLVE_AMOUNT, 1.0f);
   harness.Step();
@@ -114,8 +114,9 @@ TEST_F(WorldTest, AnUnknownSpritePathIsReportedOnceAndDrawsTheSolidRectangle) {
   SpriteRenderer* sprite = Square("Ghost", {0, 0}, Color(1, 1, 1), 1.0f);
   sprite->spritePath = "Sprites/Nowhere#Nothing";
   harness.Step(3);
-  const auto mentions = std::count_if(errors.begin(), errors.end(),
-                                      [](const std::string& e) { return e.find("Sprites/Nowhere#Nothing") != std::string::npos; });
+  const auto mentions = std::count_if(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.find("Sprites/Nowhere#Nothing") != std::string::npos;
+  });
   EXPECT_GE(mentions, 1);
   EXPECT_LE(mentions, 2);  // the cache's line and the renderer's, not one per frame
   EXPECT_EQ(At({0.0f, 0.0f}).r, 255);

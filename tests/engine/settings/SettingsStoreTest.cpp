@@ -1,5 +1,3 @@
-#include "engine/settings/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,14 +11,14 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace engine {
 namespace {
@@ -50,8 +48,8 @@ class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device random;
-    folder_ = fs::temp_directory_path() /
-              ("settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    folder_ =
+        fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     ASSERT_TRUE(fs::create_directories(folder_));
     file_ = folder_ / "settings.json";
   }
@@ -59,8 +57,8 @@ class SettingsStoreTest : public ::testing::Test {
   void TearDown() override {
     std::error_code error;
     // A test may have made folders read-only; make them removable again.
-    for (auto it = fs::recursive_directory_iterator(folder_, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    for (auto it = fs::recursive_directory_iterator(folder_, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
     fs::remove_all(folder_, error);
@@ -184,11 +182,25 @@ TEST_F(SettingsStoreTest, ReadsHandWrittenFile) {
 
 TEST_F(SettingsStoreTest, FloatsRoundTripBitForBit) {
   using L = std::numeric_limits<float>;
-  const std::vector<float> values = {
-      0.8f,         0.1f,         1.0f / 3.0f, -0.0f,       0.0f,     L::denorm_min(),
-      L::min(),     L::max(),     L::lowest(), L::epsilon(), 1e-7f,    16777215.0f,
-      3.14159274f,  123456.789f,  -2.5e-38f,   L::infinity(), -L::infinity(),
-      std::nextafter(1.0f, 2.0f), std::nextafter(0.8f, 0.0f)};
+  const std::vector<float> values = {0.8f,
+                                     0.1f,
+                                     1.0f / 3.0f,
+                                     -0.0f,
+                                     0.0f,
+                                     L::denorm_min(),
+                                     L::min(),
+                                     L::max(),
+                                     L::lowest(),
+                                     L::epsilon(),
+                                     1e-7f,
+                                     16777215.0f,
+                                     3.14159274f,
+                                     123456.789f,
+                                     -2.5e-38f,
+                                     L::infinity(),
+                                     -L::infinity(),
+                                     std::nextafter(1.0f, 2.0f),
+                                     std::nextafter(0.8f, 0.0f)};
   {
     SettingsStore store(file_);
     for (std::size_t i = 0; i < values.size(); ++i) store.SetFloat("f" + std::to_string(i), values[i]);
@@ -224,7 +236,9 @@ TEST_F(SettingsStoreTest, KoreanTextRoundTripsAsUtf8) {
 TEST_F(SettingsStoreTest, InvalidUtf8DoesNotBreakSave) {
   {
     SettingsStore store(file_);
-    store.SetString("bad", "a\xff\xfe" "b");
+    store.SetString("bad",
+                    "a\xff\xfe"
+                    "b");
     store.SetInt("good", 5);
     ASSERT_TRUE(store.Save());
   }

@@ -29,9 +29,9 @@ TEST_F(DrawingTest, ARadialFillShowsTheSectorFromItsOriginClockwise) {
   image->fillOrigin = 2;  // from the top
   image->fillAmount = 0.25f;
   harness.Step();
-  EXPECT_EQ(PixelAt({200.0f, 200.0f}).r, 255);   // top-right quarter: filled
-  EXPECT_EQ(PixelAt({-200.0f, 200.0f}).r, 0);    // top-left: not yet
-  EXPECT_EQ(PixelAt({200.0f, -200.0f}).r, 0);    // bottom-right: not yet
+  EXPECT_EQ(PixelAt({200.0f, 200.0f}).r, 255);  // top-right quarter: filled
+  EXPECT_EQ(PixelAt({-200.0f, 200.0f}).r, 0);   // top-left: not yet
+  EXPECT_EQ(PixelAt({200.0f, -200.0f}).r, 0);   // bottom-right: not yet
   image->fillClockwise = false;
   harness.Step();
   EXPECT_EQ(PixelAt({-200.0f, 200.0f}).r, 255);
@@ -66,8 +66,8 @@ TEST_F(DrawingTest, GroupsFadeAndMasksClipWhatIsUnderThem) {
 }
 
 TEST_F(DrawingTest, TextIsDrawnInItsColourAndPlayersTextIsLiteral) {
-  Text* label = ui::CreateText(*root, "Label", {{0.5f, 0.5f}, {}, {1400.0f, 300.0f}}, "<color=#00FF00>닌자</color>", 150,
-                               Color(1.0f, 0.0f, 0.0f));
+  Text* label = ui::CreateText(*root, "Label", {{0.5f, 0.5f}, {}, {1400.0f, 300.0f}}, "<color=#00FF00>닌자</color>",
+                               150, Color(1.0f, 0.0f, 0.0f));
   harness.Step();
   int green = 0, red = 0;
   for (int y = 0; y < HEIGHT; ++y) {

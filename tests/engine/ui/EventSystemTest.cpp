@@ -129,7 +129,8 @@ TEST_F(EventSystemTest, GroupsThatDoNotBlockRaycastsLetThePointerThrough) {
 TEST_F(EventSystemTest, HigherCanvasesAndMasksDecideWhatIsHit) {
   Element(*root, "Low", {}, {400.0f, 400.0f});
   Canvas* top = ui::CreateCanvas(E(), "TopCanvas", 5);
-  GameObject* viewport = ui::CreateElement(top->gameObject(), "Viewport", {{0.5f, 0.5f}, {0.0f, 100.0f}, {400.0f, 200.0f}});
+  GameObject* viewport =
+      ui::CreateElement(top->gameObject(), "Viewport", {{0.5f, 0.5f}, {0.0f, 100.0f}, {400.0f, 200.0f}});
   viewport->AddComponent<RectMask>();
   Element(*viewport, "Clipped", {0.0f, -100.0f}, {400.0f, 400.0f});
   EXPECT_EQ(System().RaycastAll(ScreenOf({0.0f, 100.0f})).front()->Name(), "Clipped");
@@ -156,7 +157,8 @@ TEST_F(EventSystemTest, WorldCanvasesAreHitThroughTheCamera) {
 TEST_F(EventSystemTest, SelectionFollowsPressesAndAPressOnNothingClearsIt) {
   Element(*root, "A", {-300.0f, 0.0f}, {200.0f, 200.0f});
   Element(*root, "B", {300.0f, 0.0f}, {200.0f, 200.0f});
-  System().SetSelectedGameObject(root->transform().Find("A") != nullptr ? &root->transform().Find("A")->gameObject() : nullptr);
+  System().SetSelectedGameObject(root->transform().Find("A") != nullptr ? &root->transform().Find("A")->gameObject()
+                                                                        : nullptr);
   EXPECT_EQ(log, (Events{"A:select"}));
   log.clear();
   Tap(ScreenOf({0.0f, 600.0f}));

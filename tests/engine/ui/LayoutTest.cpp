@@ -13,7 +13,8 @@ class LayoutTest : public UiTest {
     box = ui::CreateElement(*root, "Box", {{0.5f, 0.5f}, {}, {600.0f, 600.0f}});
     std::vector<RectTransform*> children;
     for (int i = 0; i < count; ++i) {
-      children.push_back(ui::CreateElement(*box, "Child", {{0.5f, 0.5f}, {}, {100.0f, 50.0f}})->GetComponent<RectTransform>());
+      children.push_back(
+          ui::CreateElement(*box, "Child", {{0.5f, 0.5f}, {}, {100.0f, 50.0f}})->GetComponent<RectTransform>());
     }
     return children;
   }
@@ -35,7 +36,8 @@ TEST_F(LayoutTest, AVerticalGroupStacksChildrenFromTheTopWithPaddingAndSpacing) 
   group->childControlWidth = false;
   System().UpdateLayout();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(NearlyEqual(TopLeft(*children[static_cast<std::size_t>(i)]), {-300.0f + 10.0f, 300.0f - 20.0f - 55.0f * static_cast<float>(i)}))
+    EXPECT_TRUE(NearlyEqual(TopLeft(*children[static_cast<std::size_t>(i)]),
+                            {-300.0f + 10.0f, 300.0f - 20.0f - 55.0f * static_cast<float>(i)}))
         << i;
   }
   EXPECT_TRUE(NearlyEqual(group->Preferred({}), {110.0f, 20.0f + 3.0f * 50.0f + 2.0f * 5.0f}));

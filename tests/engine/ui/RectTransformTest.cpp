@@ -1,5 +1,4 @@
 #include "engine/ui/RectTransform.h"
-
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::testing {
@@ -25,11 +24,46 @@ struct PlaceCase {
 
 TEST_F(RectTransformTest, AnchorsPivotsAndOffsetsPlaceTheRectangle) {
   const PlaceCase cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10.0f, 20.0f}, {50.0f, 40.0f}, {10.0f, 20.0f}, {50.0f, 40.0f}},
-      {"top-left corner", {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {5.0f, -5.0f}, {50.0f, 40.0f}, {-195.0f, 95.0f}, {50.0f, 40.0f}},
-      {"stretched, inset 10", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-20.0f, -20.0f}, {0.0f, 0.0f}, {380.0f, 180.0f}},
-      {"stretched across the top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 30.0f}, {0.0f, 100.0f}, {400.0f, 30.0f}},
-      {"right half, pivot bottom-right", {0.5f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {200.0f, -100.0f}, {200.0f, 200.0f}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10.0f, 20.0f},
+       {50.0f, 40.0f},
+       {10.0f, 20.0f},
+       {50.0f, 40.0f}},
+      {"top-left corner",
+       {0.0f, 1.0f},
+       {0.0f, 1.0f},
+       {0.0f, 1.0f},
+       {5.0f, -5.0f},
+       {50.0f, 40.0f},
+       {-195.0f, 95.0f},
+       {50.0f, 40.0f}},
+      {"stretched, inset 10",
+       {0.0f, 0.0f},
+       {1.0f, 1.0f},
+       {0.5f, 0.5f},
+       {0.0f, 0.0f},
+       {-20.0f, -20.0f},
+       {0.0f, 0.0f},
+       {380.0f, 180.0f}},
+      {"stretched across the top",
+       {0.0f, 1.0f},
+       {1.0f, 1.0f},
+       {0.5f, 1.0f},
+       {0.0f, 0.0f},
+       {0.0f, 30.0f},
+       {0.0f, 100.0f},
+       {400.0f, 30.0f}},
+      {"right half, pivot bottom-right",
+       {0.5f, 0.0f},
+       {1.0f, 1.0f},
+       {1.0f, 0.0f},
+       {0.0f, 0.0f},
+       {0.0f, 0.0f},
+       {200.0f, -100.0f},
+       {200.0f, 200.0f}},
   };
   for (const PlaceCase& c : cases) {
     child->anchorMin = c.anchorMin;

@@ -76,8 +76,8 @@ TEST_F(WidgetsTest, ASliderFollowsThePointerAndMovesItsFillAndHandle) {
 }
 
 TEST_F(WidgetsTest, ADropdownOpensOverEverythingAndAClickChoosesOrCloses) {
-  Dropdown* dropdown =
-      ui::CreateDropdown(*root, "Mode", {{0.5f, 0.5f}, {0.0f, 400.0f}, {600.0f, 100.0f}}, {"레이싱", "서바이벌", "연습"});
+  Dropdown* dropdown = ui::CreateDropdown(*root, "Mode", {{0.5f, 0.5f}, {0.0f, 400.0f}, {600.0f, 100.0f}},
+                                          {"레이싱", "서바이벌", "연습"});
   int chosen = -1;
   dropdown->onValueChanged.AddListener([&](int v) { chosen = v; });
   Tap(ScreenOf({0.0f, 400.0f}));
@@ -191,7 +191,7 @@ TEST_F(WidgetsTest, AScrollViewDragsItsContentWithinItsLimits) {
   // Ten rows of 100 with 10 apart and 10 of padding: 1110 high in a 400 high view.
   EXPECT_NEAR(scroll->content->Size().y, 1110.0f, 0.5f);
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-3f);  // at the top
-  Drag(ScreenOf({0.0f, -100.0f}), ScreenOf({0.0f, 100.0f}), 4);  // 200 units up
+  Drag(ScreenOf({0.0f, -100.0f}), ScreenOf({0.0f, 100.0f}), 4);    // 200 units up
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f - 200.0f / 710.0f, 1e-2f);
   // Far beyond the end: it stops at the bottom.
   Drag(ScreenOf({0.0f, -150.0f}), ScreenOf({0.0f, 150.0f}), 2);

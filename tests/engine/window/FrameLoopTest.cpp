@@ -1,5 +1,3 @@
-#include "engine/window/FrameLoop.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/window/FrameLoop.h"
 #include "engine/window/Window.h"
 #include "tests/engine/window/SdlEnvironment.h"
 

@@ -1,5 +1,3 @@
-#include "engine/audio/SdlMixerAudioDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/headless/HeadlessHarness.h"
 #include "tests/engine/window/SdlEnvironment.h"
 

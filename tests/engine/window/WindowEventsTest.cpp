@@ -1,11 +1,10 @@
-#include "engine/window/WindowEvents.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/headless/HeadlessHarness.h"
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
+#include "engine/window/WindowEvents.h"
 #include "tests/engine/window/SdlEnvironment.h"
 
 namespace engine::testing {

@@ -32,7 +32,8 @@ class BackendManagerTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     platform::Toast::ClearHistory();
     server = std::make_unique<BackendTestServer>(Storage::Sqlite, Config());
-    harness = std::make_unique<engine::HeadlessHarness>(engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
+    harness = std::make_unique<engine::HeadlessHarness>(
+        engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
     platform::EventBus::AddBroadcastObserver([this](std::string_view name) { events.emplace_back(name); });
     manager = MakeManager(clientVersion, dir / "identity.json");
   }
@@ -91,7 +92,9 @@ class BackendManagerTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return created && manager->UserInventory() && manager->Rank() != 0; }));
   }
 
-  std::string Balance(const char* currency) { return std::to_string(server->GetStore().GetInventory(manager->Id()).balances.at(currency)); }
+  std::string Balance(const char* currency) {
+    return std::to_string(server->GetStore().GetInventory(manager->Id()).balances.at(currency));
+  }
 
   std::filesystem::path dir;
   std::string clientVersion = "0.1";

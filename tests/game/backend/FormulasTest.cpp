@@ -8,16 +8,16 @@ namespace game::testing {
 namespace {
 
 TEST(BackendFormulasTest, LevelBoundaries) {
-  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 1},   {161, 1}, {162, 2},  {349, 2},
-                                                         {350, 3}, {568, 3}, {569, 4}, {1000, 5}, {-5, 1}};
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{0, 1},   {161, 1}, {162, 2},  {349, 2}, {350, 3},
+                                                         {568, 3}, {569, 4}, {1000, 5}, {-5, 1}};
   for (const auto& [exp, level] : cases) EXPECT_EQ(BackendFormulas::Level(exp), level) << exp;
   const std::int32_t required[] = {161, 349, 568, 822};
   for (int level = 1; level <= 4; ++level) EXPECT_EQ(BackendFormulas::RequiredExp(level), required[level - 1]);
 }
 
 TEST(BackendFormulasTest, StageTimesAreStoredAsNegativeThousandthsTruncated) {
-  const std::pair<float, std::int32_t> cases[] = {
-      {0.25f, -250}, {1.2349f, -1234}, {0.0009f, 0}, {12.3456f, -12345}, {0.0f, 0}, {1e12f, INT32_MIN}};
+  const std::pair<float, std::int32_t> cases[] = {{0.25f, -250},      {1.2349f, -1234}, {0.0009f, 0},
+                                                  {12.3456f, -12345}, {0.0f, 0},        {1e12f, INT32_MIN}};
   for (const auto& [seconds, stored] : cases) EXPECT_EQ(BackendFormulas::EncodeTime(seconds), stored) << seconds;
   EXPECT_FLOAT_EQ(BackendFormulas::DecodeRecord(-250), 0.25f);
   EXPECT_FLOAT_EQ(BackendFormulas::DecodeRecord(950), -0.95f);  // a rating row

@@ -14,8 +14,10 @@ class GoodsFlowTest : public BackendManagerTest {
   // the balances back (a zero credit refreshes the cached balance from the answer).
   void Fund(std::int64_t gold, std::int64_t silver) {
     const std::int64_t goldAfter = manager->Gold() + gold, silverAfter = manager->Silver() + silver;
-    for (std::int64_t g = gold; g > 0; g -= 1000) server->GetStore().AddCurrency(manager->Id(), "GD", std::min<std::int64_t>(g, 1000));
-    for (std::int64_t s = silver; s > 0; s -= 500) server->GetStore().AddCurrency(manager->Id(), "SV", std::min<std::int64_t>(s, 500));
+    for (std::int64_t g = gold; g > 0; g -= 1000)
+      server->GetStore().AddCurrency(manager->Id(), "GD", std::min<std::int64_t>(g, 1000));
+    for (std::int64_t s = silver; s > 0; s -= 500)
+      server->GetStore().AddCurrency(manager->Id(), "SV", std::min<std::int64_t>(s, 500));
     bool gd = false, sv = false;
     manager->UpdateGold(0, [&] { gd = true; }, {});
     manager->UpdateSilver(0, [&] { sv = true; }, {});
@@ -39,7 +41,8 @@ class GoodsFlowTest : public BackendManagerTest {
   // "ok", "error", or "" when no callback ran.
   std::string Buy(const std::string& store, const StoreItem& item) {
     std::string outcome;
-    manager->PurchaseItem(store, item, [&] { outcome = "ok"; }, [&] { outcome = "error"; });
+    manager->PurchaseItem(
+        store, item, [&] { outcome = "ok"; }, [&] { outcome = "error"; });
     StepUntil([&] { return !outcome.empty(); });
     return outcome;
   }
@@ -86,7 +89,8 @@ TEST_F(GoodsFlowTest, PurchaseErrorsShowTheirMessages) {
 
 TEST_F(GoodsFlowTest, APurchaseBeforeTheInventoryHasLoadedReloadsIt) {
   std::string outcome;
-  manager->PurchaseItem("Weapon", {"Sword", {{"SV", 2000}}}, [&] { outcome = "ok"; }, [&] { outcome = "error"; });
+  manager->PurchaseItem(
+      "Weapon", {"Sword", {{"SV", 2000}}}, [&] { outcome = "ok"; }, [&] { outcome = "error"; });
   EXPECT_EQ(outcome, "error");
   EXPECT_TRUE(Toasted(Localized(msg::INVENTORY_NOT_READY)));
 }

@@ -41,7 +41,8 @@ TEST_F(RecordsFlowTest, AReportedTimeComesBackAsTheRecordASecondLater) {
 
 TEST_F(RecordsFlowTest, ClearCountsComeFromTheSentinelsPosition) {
   bool called = false;
-  manager->GetClearPlayers("stage5", [&](std::int32_t) { called = true; }, [&] { called = true; });
+  manager->GetClearPlayers(
+      "stage5", [&](std::int32_t) { called = true; }, [&] { called = true; });
   Settle();
   EXPECT_FALSE(called) << "signed out: no callback";
 

@@ -98,7 +98,8 @@ TEST_P(VersionGateTest, TheTitleVersionDecides) {
   manager = MakeManager(c.client, dir / "identity.json");
   manager->Startup();
   ASSERT_TRUE(StepUntil([&] {
-    return CountOf(GameEvent::OLD_VERSION) > 0 || CountOf(GameEvent::NEW_USER) > 0 || Toasted(Localized(msg::VERSION_CHECK_FAILED));
+    return CountOf(GameEvent::OLD_VERSION) > 0 || CountOf(GameEvent::NEW_USER) > 0 ||
+           Toasted(Localized(msg::VERSION_CHECK_FAILED));
   }));
   EXPECT_EQ(CountOf(GameEvent::OLD_VERSION) > 0, c.oldVersion);
   EXPECT_EQ(Toasted(Localized(msg::BETA_VERSION)), c.beta);
@@ -108,20 +109,23 @@ TEST_P(VersionGateTest, TheTitleVersionDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
-                         ::testing::Values(VersionCase{"0.1", false, false, false}, VersionCase{"0.0", true, false, false},
-                                           VersionCase{"0.2", false, true, false}, VersionCase{"one", false, false, true}));
+                         ::testing::Values(VersionCase{"0.1", false, false, false},
+                                           VersionCase{"0.0", true, false, false},
+                                           VersionCase{"0.2", false, true, false},
+                                           VersionCase{"one", false, false, true}));
 
 TEST_F(SignInFlowTest, ABetaClientRefusesToWriteRecords) {
   manager = MakeManager("0.2", dir / "identity.json");
   SignUp("betatester");
   bool called = false;
-  manager->UpdateRank(1500, [&] { called = true; }, [&] { called = true; });
+  manager->UpdateRank(
+      1500, [&] { called = true; }, [&] { called = true; });
   manager->ReportScore(1, 3.5f);
   Settle();
   EXPECT_FALSE(called);
-  EXPECT_EQ(std::count(platform::Toast::History().begin(), platform::Toast::History().end(),
-                       Localized(msg::BETA_NO_RECORDS)),
-            2);
+  EXPECT_EQ(
+      std::count(platform::Toast::History().begin(), platform::Toast::History().end(), Localized(msg::BETA_NO_RECORDS)),
+      2);
   EXPECT_EQ(manager->Rank(), 1000);
   EXPECT_TRUE(server->GetStore().Statistics(manager->Id(), std::nullopt).empty());
 }
@@ -129,7 +133,8 @@ TEST_F(SignInFlowTest, ABetaClientRefusesToWriteRecords) {
 TEST_F(SignInFlowTest, ARefusedDeviceFailsThePlatformSignIn) {
   std::string error;
   const auto identity = platform::signin::DeviceIdentity::LoadOrCreate(dir / "identity.json", error);
-  ASSERT_EQ(server->Post("/v1/device/code", {{"deviceId", identity->deviceId}, {"deviceSecret", std::string(64, 'e')}}).status,
+  ASSERT_EQ(server->Post("/v1/device/code", {{"deviceId", identity->deviceId}, {"deviceSecret", std::string(64, 'e')}})
+                .status,
             200);
   manager->Startup();
   ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::PLATFORM_SIGN_IN_FAILED)); }));
@@ -183,10 +188,9 @@ TEST_F(SignInFlowTest, AnAccountWithoutADeviceIsSignedOutByTheCheck) {
 
 TEST_F(SignInFlowTest, LogoutClearsTheCacheButKeepsTheRating) {
   std::vector<std::string> room;
-  BackendManager::SetRoomConnector({[&](const std::string& name, const std::string& version) {
-                                      room.push_back("connect " + name + " " + version);
-                                    },
-                                    [&] { room.push_back("disconnect"); }});
+  BackendManager::SetRoomConnector(
+      {[&](const std::string& name, const std::string& version) { room.push_back("connect " + name + " " + version); },
+       [&] { room.push_back("disconnect"); }});
   SignUp("leaver");
   manager->ConnectToRoomServer();
   bool ranked = false;
@@ -204,7 +208,8 @@ TEST_F(SignInFlowTest, LogoutClearsTheCacheButKeepsTheRating) {
   EXPECT_EQ(manager->Stage(), 0);
   EXPECT_EQ(manager->Characters(), std::vector<std::string>{"Yusung"});
   EXPECT_TRUE(Toasted(Localized(msg::SIGNED_OUT)));
-  EXPECT_EQ(events, (std::vector<std::string>{std::string(GameEvent::USER_UPDATED), std::string(GameEvent::WORLD_BEST_LOADED)}));
+  EXPECT_EQ(events, (std::vector<std::string>{std::string(GameEvent::USER_UPDATED),
+                                              std::string(GameEvent::WORLD_BEST_LOADED)}));
   EXPECT_EQ(room, (std::vector<std::string>{"connect leaver 0.1", "disconnect"}));
   // The session is gone on the server too: a call now fails.
   bool failed = false;

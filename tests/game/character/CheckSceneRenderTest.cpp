@@ -1,8 +1,8 @@
 #include "apps/ninja/CheckScene.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/Text.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "game/character/ControlsContent.h"
 #include "game/core/DisplayComponents.h"
 #include "platform/toast/ToastView.h"
@@ -53,7 +53,8 @@ TEST_F(CheckSceneRenderTest, TheControlsAreDrawnWhereTheSettingsPutThem) {
   EXPECT_GT(face.r, 180);
   EXPECT_LT(face.b, 150);
   EXPECT_TRUE(engine::NearlyEqual(ScreenOf(ControlNames::WEAPON),
-                                  {WIDTH * 0.5f + 530.0f * PIXELS_PER_UNIT, HEIGHT * 0.14f - 175.0f * PIXELS_PER_UNIT}, 0.5f));
+                                  {WIDTH * 0.5f + 530.0f * PIXELS_PER_UNIT, HEIGHT * 0.14f - 175.0f * PIXELS_PER_UNIT},
+                                  0.5f));
   // Yellow just clockwise of the top (the reload ring starts there), nothing of it a little
   // before the top (it stops at 60 %).
   EXPECT_GT(At(ScreenOf(ControlNames::WEAPON, {20.0f, 136.0f})).g, 180);

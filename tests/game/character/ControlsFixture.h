@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -50,7 +49,8 @@ class ControlsTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "controls-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
     engine::Screen::SetSize(WIDTH, HEIGHT);
-    harness = std::make_unique<engine::HeadlessHarness>(engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
+    harness = std::make_unique<engine::HeadlessHarness>(
+        engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
     InstallCore(E());
     E().LoadSceneNow("MainScene");
     canvas = engine::ui::CreateCanvas(E(), "ControlsCanvas");

@@ -37,7 +37,8 @@ TEST_F(ControlsTest, AJoystickTiltOfAtMostFiveHundredthsGivesNothing) {
     float tilt;
     float horizontal;
   };
-  for (const Case& c : {Case{0.04f, 0.0f}, Case{-0.045f, 0.0f}, Case{0.07f, 1.0f}, Case{-0.5f, -1.0f}, Case{0.95f, 1.0f}}) {
+  for (const Case& c :
+       {Case{0.04f, 0.0f}, Case{-0.045f, 0.0f}, Case{0.07f, 1.0f}, Case{-0.5f, -1.0f}, Case{0.95f, 1.0f}}) {
     Down(ScreenOf(ControlNames::JOYSTICK, {c.tilt * radius, 0.0f}));
     EXPECT_FLOAT_EQ(controller->Horizontal(), c.horizontal) << c.tilt;
     EXPECT_LE(std::fabs(controller->joyStick->Horizontal()), 1.0f);
@@ -84,9 +85,12 @@ TEST_F(ControlsTest, ControlsSitWhereTheSettingsPutThem) {
   const Vec2 expected{WIDTH * 0.5f - 100.0f * PIXELS_PER_UNIT, HEIGHT * 0.14f + 200.0f * PIXELS_PER_UNIT};
   EXPECT_TRUE(engine::NearlyEqual(ScreenOf(ControlNames::JUMP), expected, 0.5f));
   // The default layout, for the others.
-  EXPECT_TRUE(engine::NearlyEqual(Control(ControlNames::WEAPON).transform().LocalPosition(), Vec3{530.0f, -175.0f, 0.0f}));
-  EXPECT_TRUE(engine::NearlyEqual(Control(ControlNames::JOYSTICK).transform().LocalPosition(), Vec3{-315.0f, 0.0f, 0.0f}));
-  EXPECT_TRUE(engine::NearlyEqual(Control(ControlNames::DIRECTIONAL_KEY).transform().LocalPosition(), Vec3{-315.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(
+      engine::NearlyEqual(Control(ControlNames::WEAPON).transform().LocalPosition(), Vec3{530.0f, -175.0f, 0.0f}));
+  EXPECT_TRUE(
+      engine::NearlyEqual(Control(ControlNames::JOYSTICK).transform().LocalPosition(), Vec3{-315.0f, 0.0f, 0.0f}));
+  EXPECT_TRUE(engine::NearlyEqual(Control(ControlNames::DIRECTIONAL_KEY).transform().LocalPosition(),
+                                  Vec3{-315.0f, 0.0f, 0.0f}));
   // A changed setting goes on the screen when the controller applies it.
   S().SetJumpPosition({0.0f, 0.0f, 0.0f});
   controller->UpdateJumpKey();
@@ -112,7 +116,9 @@ TEST_F(ControlsTest, ButtonImagesTakeTheOpacitySettingKeepingTheirColour) {
   const auto* face = Control(ControlNames::WEAPON).GetComponent<engine::Image>();
   EXPECT_FLOAT_EQ(face->color.a, 0.5f);
   EXPECT_FLOAT_EQ(face->color.r, engine::Color::FromBytes(255, 170, 90).r);
-  EXPECT_FLOAT_EQ(Find(Control(ControlNames::WEAPON).transform(), "Icon")->gameObject().GetComponent<engine::Image>()->color.a, 0.5f);
+  EXPECT_FLOAT_EQ(
+      Find(Control(ControlNames::WEAPON).transform(), "Icon")->gameObject().GetComponent<engine::Image>()->color.a,
+      0.5f);
 }
 
 TEST_F(ControlsTest, TheDesktopKeysGiveTheSameAnswers) {

@@ -158,7 +158,8 @@ TEST_F(KeySettingWindowTest, TheSliderSetsTheOpacityAndResetPutsEverythingBack) 
   EXPECT_FLOAT_EQ(editor->slider->value, 0.8f);
   EXPECT_FLOAT_EQ(Control(ControlNames::JUMP).GetComponent<engine::Image>()->color.a, 0.8f);
   EXPECT_FLOAT_EQ(S().JumpSize(), 300.0f);
-  EXPECT_TRUE(engine::NearlyEqual(Control(ControlNames::SLIDE).transform().LocalPosition(), Vec3{365.0f, 175.0f, 0.0f}));
+  EXPECT_TRUE(
+      engine::NearlyEqual(Control(ControlNames::SLIDE).transform().LocalPosition(), Vec3{365.0f, 175.0f, 0.0f}));
   EXPECT_FLOAT_EQ(SizeOf(ControlNames::JUMP), 300.0f);
 }
 

@@ -11,7 +11,7 @@ namespace mp = platform::multiplayer;
 
 TEST(NameTagColourTest, ColourFollowsRoomKindOwnerAndTeam) {
   mp::MultiplayerClient session([] { return std::unique_ptr<protocol::ClientTransport>{}; },
-                               [] { return std::int64_t{0}; });
+                                [] { return std::int64_t{0}; });
   mp::Player owner(session, 1, "alice", false);
   struct Case {
     bool solo;

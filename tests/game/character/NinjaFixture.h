@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -62,7 +61,9 @@ inline void InstallNinjaContent(engine::Engine& engine) {
   InstallNinja(engine);
   for (const auto& [a, b] : Managers::IGNORED_LAYER_PAIRS) engine::Layers::IgnoreLayerCollision(a, b);
   // The game's templates first, then the test maps.
-  engine::InstallDataTemplates(engine, {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "", .extraDirectories = {NINJA_TEST_MAPS_DIR}});
+  engine::InstallDataTemplates(
+      engine,
+      {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "", .extraDirectories = {NINJA_TEST_MAPS_DIR}});
 }
 
 // One engine, one fixed step per frame, the bootstrap (settings on a scratch file, sound on
@@ -124,9 +125,8 @@ class NinjaTest : public ::testing::Test {
 
   int Plays(std::string_view clipPart) const {
     const auto& records = harness->Audio().Records();
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const auto& r) {
-      return r.clip.find(clipPart) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(records.begin(), records.end(),
+                                          [&](const auto& r) { return r.clip.find(clipPart) != std::string::npos; }));
   }
 
   std::unique_ptr<engine::HeadlessHarness> harness;

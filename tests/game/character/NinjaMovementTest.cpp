@@ -75,10 +75,10 @@ TEST_F(NinjaMovementTest, TemplateBodyGivesTheIntendedJumpRunAndSlide) {
   Release(Key::Right);
   const float slide = ninja.transform().Position().x - start;
   EXPECT_GT(slide, 1.2f) << "a slide out of a run carries further than the run would";
-  std::printf("[figures] jump peak %.2f units (%.2f heights), air %.2f s; speed 3 after %.2f s, top %.2f; "
-              "stop from top in %.2f s; running slide %.2f units in %.2f s\n",
-              peak, peak / standHeight, airSteps * STEP, runSteps * STEP, topSpeed, stopSteps * STEP, slide,
-              slideSteps * STEP);
+  std::printf(
+      "[figures] jump peak %.2f units (%.2f heights), air %.2f s; speed 3 after %.2f s, top %.2f; "
+      "stop from top in %.2f s; running slide %.2f units in %.2f s\n",
+      peak, peak / standHeight, airSteps * STEP, runSteps * STEP, topSpeed, stopSteps * STEP, slide, slideSteps * STEP);
 }
 
 // Holding jump jumps again as soon as both the cool-down and the ground test allow it: a short
@@ -109,7 +109,7 @@ TEST_F(NinjaMovementTest, VerticalSpeedBlocksAJumpUnlessSlidingOrOnALog) {
     float vy;
     bool sliding, onLog, jumps;
   } cases[] = {
-      {-0.5f, false, false, false}, {0.5f, false, false, false}, {0.03f, false, false, false},
+      {-0.5f, false, false, false}, {0.5f, false, false, false},  {0.03f, false, false, false},
       {0.02f, false, false, true},  {-0.02f, false, false, true}, {-0.5f, true, false, true},
       {0.5f, false, true, true},
   };
@@ -175,7 +175,7 @@ TEST_F(NinjaMovementTest, SteeringIsIgnoredAtTheSpeedLimit) {
     float vx, direction;
     bool pushes;
     bool facesLeftAfter;
-  } cases[] = {{2.9f, 1.0f, true, false},  {3.0f, 1.0f, false, true},  {-3.0f, 1.0f, true, false},
+  } cases[] = {{2.9f, 1.0f, true, false},  {3.0f, 1.0f, false, true},    {-3.0f, 1.0f, true, false},
                {-2.9f, -1.0f, true, true}, {-3.0f, -1.0f, false, false}, {3.5f, -1.0f, true, true}};
   for (const Case& c : cases) {
     // Start facing away from the push, so both a missed turn and a wrong one show.

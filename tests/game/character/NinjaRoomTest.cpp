@@ -219,8 +219,8 @@ TEST_F(NinjaRoomTest, SoundEventsAndChatBubble) {
   Ninja& bobOnA = *NinjaOf(a, "bob");
   ASSERT_NE(bobOnA.chatting, nullptr);
   EXPECT_FALSE(bobOnA.chatting->ActiveSelf());
-  b.S().RaiseEvent(NetEvent::CHAT, mp::ToValue(mp::ValueArray{mp::ToValue(std::string("bob")),
-                                                             mp::ToValue(std::string("hi"))}),
+  b.S().RaiseEvent(NetEvent::CHAT,
+                   mp::ToValue(mp::ValueArray{mp::ToValue(std::string("bob")), mp::ToValue(std::string("hi"))}),
                    {.Receivers = mp::EventReceivers::All, .TargetActors = {}});
   ASSERT_TRUE(StepUntil([&] { return bobOnA.chatting->ActiveSelf() && b.own->chatting->ActiveSelf(); }, 20));
   EXPECT_FALSE(NinjaOf(a, "alice")->chatting->ActiveSelf()) << "only the sender's bubble";

@@ -112,8 +112,8 @@ TEST_F(NinjaStateTest, TeleportFollowsTheMainCamera) {
   engine::GameObject* cameraObject = E().CreateObject("Camera");
   cameraObject->transform().SetPosition({12.0f, 6.0f, -10.0f});
   engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
-  const engine::Vec3 target = camera->ScreenToWorldPoint(
-      {engine::Screen::Width() * 0.75f, engine::Screen::Height() * 0.25f, 0.0f});
+  const engine::Vec3 target =
+      camera->ScreenToWorldPoint({engine::Screen::Width() * 0.75f, engine::Screen::Height() * 0.25f, 0.0f});
   ninja.Teleport({engine::Screen::Width() * 0.75f, engine::Screen::Height() * 0.25f});
   EXPECT_EQ(ninja.transform().Position(), (engine::Vec3{target.x, target.y, 0.0f}));
   EXPECT_GT(target.x, 12.0f);

@@ -1,5 +1,4 @@
 #include "game/character/SwipeInput.h"
-
 #include "tests/game/character/ControlsFixture.h"
 
 namespace game::testing {
@@ -23,7 +22,8 @@ class SwipeInputTest : public ControlsTest {
     const Vec2 start{WIDTH * 0.5f, HEIGHT * 0.5f};
     const Vec2 end = start + move * static_cast<float>(WIDTH);
     Down(start);
-    for (int i = 1; i < frames; ++i) MoveTo(start + (end - start) * (static_cast<float>(i) / static_cast<float>(frames)));
+    for (int i = 1; i < frames; ++i)
+      MoveTo(start + (end - start) * (static_cast<float>(i) / static_cast<float>(frames)));
     Up(end);
     return Now();
   }

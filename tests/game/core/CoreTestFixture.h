@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -208,7 +207,8 @@ class CoreTest : public ::testing::Test {
   // A fresh engine on the fixture's settings file with the core installed; no scene yet.
   engine::Engine& Boot() {
     harness_.reset();
-    harness_ = std::make_unique<engine::HeadlessHarness>(engine::HeadlessHarness::Options{.settingsFile = settingsFile});
+    harness_ =
+        std::make_unique<engine::HeadlessHarness>(engine::HeadlessHarness::Options{.settingsFile = settingsFile});
     InstallCore(harness_->GetEngine());
     return harness_->GetEngine();
   }

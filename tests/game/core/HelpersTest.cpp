@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/AssetDirectory.h"
@@ -18,8 +17,8 @@
 namespace game::testing {
 namespace {
 
-using ::testing::HasSubstr;
 using engine::Vec3;
+using ::testing::HasSubstr;
 
 // The sentinel id as the deployment file gives it.
 std::string DeployedEndPlayerId() {
@@ -111,13 +110,8 @@ TEST_F(MapFieldsTest, FieldsAreSetByNameAndAWrongTypeIsRefused) {
     engine::FieldValue value;
   };
   const Case wrong[] = {
-      {"IsBig", 0},
-      {"IsBig", std::string("false")},
-      {"Music", 1.0f},
-      {"Music", std::string("Peace")},
-      {"EXP", 12.5f},
-      {"EXP", false},
-      {"EXP", std::string("10")},
+      {"IsBig", 0},   {"IsBig", std::string("false")}, {"Music", 1.0f}, {"Music", std::string("Peace")}, {"EXP", 12.5f},
+      {"EXP", false}, {"EXP", std::string("10")},
   };
   for (const Case& c : wrong) {
     SCOPED_TRACE(c.field);

@@ -134,8 +134,8 @@ TEST_F(LoadingOverlayTest, TheFrameBeforeALoadShowsOneCircleAndTheNewSceneStarts
     RequestInNextFrame("Arena");
     Frames().clear();
     H().Step(3);
-    EXPECT_THAT(Frames(), ElementsAre(Drawn{c.from, c.overlayShows, 1}, Drawn{"Arena", false, 0},
-                                              Drawn{"Arena", false, 0}));
+    EXPECT_THAT(Frames(),
+                ElementsAre(Drawn{c.from, c.overlayShows, 1}, Drawn{"Arena", false, 0}, Drawn{"Arena", false, 0}));
     EXPECT_EQ(StartProbe::overlayShownAtStart, c.overlayShows) << "the overlay stays until the new scene has started";
     EXPECT_FALSE(Overlay().LoadPending());
   }

@@ -33,7 +33,9 @@ class PresentationTest : public ::testing::Test {
     camera = cameraObject->AddComponent<engine::Camera>();
     canvas = &engine::ui::CreateCanvas(E(), "Canvas")->gameObject();
   }
-  ~PresentationTest() override { engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT); }
+  ~PresentationTest() override {
+    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+  }
   engine::Engine& E() { return harness.GetEngine(); }
   void Pointer(engine::TouchPhase phase, Vec2 at) { E().Input().QueuePointer(0, phase, at); }
 

@@ -1,11 +1,11 @@
-#include "game/core/ResourcePaths.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "game/core/ResourcePaths.h"
 
 namespace game {
 namespace {

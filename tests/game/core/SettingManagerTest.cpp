@@ -10,9 +10,9 @@
 namespace game::testing {
 namespace {
 
+using engine::Vec3;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using engine::Vec3;
 
 // The on-screen controls with their layout on a new device.
 struct Control {
@@ -26,16 +26,41 @@ struct Control {
 };
 
 const Control kControls[] = {
-    {"directional", &SettingManager::DirectionalPosition, &SettingManager::SetDirectionalPosition,
-     &SettingManager::DirectionalSize, &SettingManager::SetDirectionalSize, {-315.0f, 0.0f}, 630.0f},
-    {"slide", &SettingManager::SlidePosition, &SettingManager::SetSlidePosition, &SettingManager::SlideSize,
-     &SettingManager::SetSlideSize, {365.0f, 175.0f}, 300.0f},
-    {"jump", &SettingManager::JumpPosition, &SettingManager::SetJumpPosition, &SettingManager::JumpSize,
-     &SettingManager::SetJumpSize, {190.0f, -175.0f}, 300.0f},
-    {"weapon", &SettingManager::WeaponPosition, &SettingManager::SetWeaponPosition, &SettingManager::WeaponSize,
-     &SettingManager::SetWeaponSize, {530.0f, -175.0f}, 300.0f},
-    {"chat", &SettingManager::ChatPosition, &SettingManager::SetChatPosition, &SettingManager::ChatSize,
-     &SettingManager::SetChatSize, {610.0f, 120.0f}, 130.0f},
+    {"directional",
+     &SettingManager::DirectionalPosition,
+     &SettingManager::SetDirectionalPosition,
+     &SettingManager::DirectionalSize,
+     &SettingManager::SetDirectionalSize,
+     {-315.0f, 0.0f},
+     630.0f},
+    {"slide",
+     &SettingManager::SlidePosition,
+     &SettingManager::SetSlidePosition,
+     &SettingManager::SlideSize,
+     &SettingManager::SetSlideSize,
+     {365.0f, 175.0f},
+     300.0f},
+    {"jump",
+     &SettingManager::JumpPosition,
+     &SettingManager::SetJumpPosition,
+     &SettingManager::JumpSize,
+     &SettingManager::SetJumpSize,
+     {190.0f, -175.0f},
+     300.0f},
+    {"weapon",
+     &SettingManager::WeaponPosition,
+     &SettingManager::SetWeaponPosition,
+     &SettingManager::WeaponSize,
+     &SettingManager::SetWeaponSize,
+     {530.0f, -175.0f},
+     300.0f},
+    {"chat",
+     &SettingManager::ChatPosition,
+     &SettingManager::SetChatPosition,
+     &SettingManager::ChatSize,
+     &SettingManager::SetChatSize,
+     {610.0f, 120.0f},
+     130.0f},
 };
 
 void ExpectInitialLayout(const SettingManager& s) {
@@ -94,11 +119,13 @@ TEST_F(SettingManagerTest, EachValueSurvivesARestartOnItsOwn) {
        [](const SettingManager& s) { EXPECT_EQ(s.Trap(), "Bomb"); }},
       {"tutorial", [](SettingManager& s) { s.SetIsTutorial(true); },
        [](const SettingManager& s) { EXPECT_TRUE(s.IsTutorial()); }},
-      {"reward", [](SettingManager& s) { s.SetReward(3); },
-       [](const SettingManager& s) { EXPECT_EQ(s.Reward(), 3); }},
+      {"reward", [](SettingManager& s) { s.SetReward(3); }, [](const SettingManager& s) { EXPECT_EQ(s.Reward(), 3); }},
   };
   for (const Control& c : kControls) {
-    cases.push_back({std::string(c.name) + " position", [c](SettingManager& s) { (s.*c.setPosition)({12.25f, -40.5f}); },
+    cases.push_back({std::string(c.name) + " position",
+                     [c](SettingManager& s) {
+                       (s.*c.setPosition)({12.25f, -40.5f});
+                     },
                      [c](const SettingManager& s) { EXPECT_EQ((s.*c.position)(), Vec3(12.25f, -40.5f)); }});
     cases.push_back({std::string(c.name) + " size", [c](SettingManager& s) { (s.*c.setSize)(111.5f); },
                      [c](const SettingManager& s) { EXPECT_EQ((s.*c.size)(), 111.5f); }});
@@ -271,8 +298,8 @@ TEST_F(SettingManagerTest, OpenUrlRefusesAnythingButAWebAddress) {
     return true;
   });
   Launch();
-  for (const std::string url : {"--help", "file:///etc/passwd", "javascript:alert(1)", " https://example.com",
-                                "https:example.com", ""}) {
+  for (const std::string url :
+       {"--help", "file:///etc/passwd", "javascript:alert(1)", " https://example.com", "https:example.com", ""}) {
     SCOPED_TRACE(url);
     log.clear();
     S().OpenURL(url);

@@ -63,8 +63,7 @@ TEST_F(SoundRulesTest, TheCurrentTrackIsNotRestartedButAnotherOneStarts) {
 TEST_F(SoundRulesTest, NoTrackLeavesNoForgottenTrackPlaying) {
   S().PlayMusic(MusicSort::Main);
   S().PlayMusic(std::nullopt);
-  EXPECT_EQ(S().currentMusic.has_value(), S().Music->IsPlaying())
-      << "currentMusic is empty while a track still plays";
+  EXPECT_EQ(S().currentMusic.has_value(), S().Music->IsPlaying()) << "currentMusic is empty while a track still plays";
 
   if (S().Music->IsPlaying()) {
     H().Audio().ClearRecords();

@@ -137,7 +137,8 @@ TEST_F(EnemyPatrolRoomTest, TheNewMasterClientTakesThePatrolOverAndAliceFollows)
   PlaceSceneCopies();
   ASSERT_TRUE(StepUntil([&] { return Shared(); }));
   StepRoom(20);
-  ASSERT_TRUE(Alice().S().SetMasterClient(*Alice().S().CurrentRoom()->GetPlayer(Bob().S().LocalPlayer()->ActorNumber())));
+  ASSERT_TRUE(
+      Alice().S().SetMasterClient(*Alice().S().CurrentRoom()->GetPlayer(Bob().S().LocalPlayer()->ActorNumber())));
   // Bob takes the view over for himself; both clients hear of it.
   const std::int32_t bobActor = Bob().S().LocalPlayer()->ActorNumber();
   ASSERT_TRUE(StepUntil([&] {
@@ -156,7 +157,8 @@ TEST_F(EnemyPatrolRoomTest, WhenTheMasterClientLeavesTheEnemyStaysAndTheNewMaste
   ASSERT_TRUE(StepUntil([&] { return Shared(); }));
   ASSERT_TRUE(Alice().S().LeaveRoom());
   ASSERT_TRUE(StepUntil([&] { return Bob().S().IsMasterClient() && !Alice().S().InRoom(); }));
-  ASSERT_TRUE(StepUntil([&] { return On(Bob()).networkView()->OwnerActorNr() == Bob().S().LocalPlayer()->ActorNumber(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return On(Bob()).networkView()->OwnerActorNr() == Bob().S().LocalPlayer()->ActorNumber(); }));
   ASSERT_EQ(Enemies(Bob()).size(), 1u);
   EXPECT_TRUE(On(Bob()).DrivesPatrol());
   float minX = 10.0f, maxX = -10.0f;

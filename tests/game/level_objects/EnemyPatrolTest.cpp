@@ -92,7 +92,7 @@ TEST_F(EnemyPatrolTest, AMapPlacedEnemyPatrolsBetweenTheEndsTheMapGives) {
   EXPECT_GE(minX, 8.0f - 2 * 0.06f);
   EXPECT_GT(maxX, 12.0f);
   EXPECT_LE(maxX, 12.0f + 2 * 0.06f);
-  EXPECT_FLOAT_EQ(walker->LocalScale().x, 1.0f);  // flipX off in the map
+  EXPECT_FLOAT_EQ(walker->LocalScale().x, 1.0f);             // flipX off in the map
   EXPECT_TRUE(game::testing::AllOf<Sword>(engine).empty());  // the map stopped its thrower
   EXPECT_EQ(EnemyErrors(), 0u);
 }

@@ -63,9 +63,7 @@ class LevelObjectsTest : public ::testing::Test {
     engine::Layers::Reset();
     GameLayers::Install();
   }
-  void TearDown() override {
-    engine::Layers::Reset();
-  }
+  void TearDown() override { engine::Layers::Reset(); }
 
   void Step(int frames = 1) { harness.Step(frames); }
 

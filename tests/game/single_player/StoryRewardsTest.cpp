@@ -103,7 +103,8 @@ TEST_F(StoryRewardsTest, ATimeIsReportedOnlyWhenItBeatsTheKnownBest) {
   WalkToFinish(*m);
   const float first = m->timer;
   EXPECT_EQ(m->MyBest->text, "0.00") << "no best known before the first record";
-  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::WORLD_RECORD)); })) << "no best known: reported";
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::WORLD_RECORD)); }))
+      << "no best known: reported";
   ASSERT_TRUE(StepUntil([&] { return Account().MyBest() != 0.0f; }));
   EXPECT_NEAR(Account().MyBest(), first, 0.001f);
   const auto statistics = server->GetStore().Statistics(Account().Id(), std::vector<std::string>{"exp"});

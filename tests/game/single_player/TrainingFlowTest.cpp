@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/FollowCamera.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/ui/Text.h"
 #include "game/character/GameController.h"
 #include "game/core/Map.h"
@@ -92,7 +92,8 @@ TEST_F(TrainingFlowTest, LeavingRestoresTimeAndClearsTheFailureListener) {
     const char* button;
     const char* managerOfNextScene;  // null for the main scene
   };
-  for (const Exit& exit : {Exit{"Home", nullptr}, Exit{"Story", "StoryGameManager"}, Exit{"Restart", "TrainingManager"}}) {
+  for (const Exit& exit :
+       {Exit{"Home", nullptr}, Exit{"Story", "StoryGameManager"}, Exit{"Restart", "TrainingManager"}}) {
     SCOPED_TRACE(exit.button);
     StorySelection::ClearSelection();
     TrainingManager* m = EnterTraining(3);
@@ -102,8 +103,8 @@ TEST_F(TrainingFlowTest, LeavingRestoresTimeAndClearsTheFailureListener) {
     ASSERT_EQ(E().GetClock().timeScale, 0.0f);
     Click(exit.button);
     Step(2);
-    const bool backInTraining = exit.managerOfNextScene != nullptr &&
-                                std::string_view(exit.managerOfNextScene) == "TrainingManager";
+    const bool backInTraining =
+        exit.managerOfNextScene != nullptr && std::string_view(exit.managerOfNextScene) == "TrainingManager";
     EXPECT_EQ(Training() != nullptr, backInTraining);
     if (exit.managerOfNextScene == nullptr) {
       EXPECT_TRUE(FailedObserver::OnFailed().Empty()) << "the training listener is gone";
@@ -134,7 +135,8 @@ TEST_F(TrainingFlowTest, TheStoryFailureWindowLeadsToATrainingThatRespawns) {
   const engine::Vec3 start = m->SpawnPoint->transform().Position();
   m->ninja->Respawn({8.0f, 2.0f, 0.0f});
   FailedObserver::GameFailed(m->ninja.Get());
-  EXPECT_EQ(Flat(m->ninja->transform().Position()), Flat(start)) << "the story manager's leaving did not drop training's listener";
+  EXPECT_EQ(Flat(m->ninja->transform().Position()), Flat(start))
+      << "the story manager's leaving did not drop training's listener";
 }
 
 TEST_F(TrainingFlowTest, AStageThatCannotLoadSaysSoAndOffersTheWayOut) {

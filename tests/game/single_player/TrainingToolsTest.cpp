@@ -15,9 +15,7 @@ namespace {
 namespace texts = training_texts;
 using TrainingToolsTest = TrainingTest;
 
-MATCHER_P(Near, expected, "") {
-  return std::fabs(arg.x - expected.x) < 0.05f && std::fabs(arg.y - expected.y) < 0.05f;
-}
+MATCHER_P(Near, expected, "") { return std::fabs(arg.x - expected.x) < 0.05f && std::fabs(arg.y - expected.y) < 0.05f; }
 
 TEST_F(TrainingToolsTest, AFailureRespawnsTheNinjaAtTheRespawnPointWithFullWeapons) {
   TrainingManager* m = EnterTraining(1);
@@ -90,7 +88,8 @@ TEST_F(TrainingToolsTest, TheRespawnPointFollowsTheNextTouchOutsideTheButtons) {
   EXPECT_NEAR(m->ninja->Body()->Position().x, standingX, 0.05f);
   EXPECT_EQ(m->SpawnPoint->transform().Position().z, 0.0f);
   MoveTo(ScreenAt({9.0f, 3.5f}));
-  EXPECT_THAT(m->SpawnPoint->transform().Position(), Near(engine::Vec2{9.0f, 3.5f})) << "it follows the finger a moment";
+  EXPECT_THAT(m->SpawnPoint->transform().Position(), Near(engine::Vec2{9.0f, 3.5f}))
+      << "it follows the finger a moment";
   Step(6);  // 0.12 s after the last move
   EXPECT_FALSE(m->isRespawnPoint);
   EXPECT_FALSE(m->MessageHolder->ActiveSelf());

@@ -4,9 +4,8 @@
 
 #include <fstream>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
@@ -49,7 +48,6 @@ class TutorialTest : public StoryTest {
     StoryTest::TearDown();
     platform::Localization::Load(platform::Localization::DefaultFile());
   }
-
 
   // Enters the tutorial; returns its manager once it has started.
   TutorialManager* EnterTutorial() {

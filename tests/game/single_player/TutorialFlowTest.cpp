@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/render/FollowCamera.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/character/ControlNames.h"
 #include "game/character/GameController.h"
-#include "engine/settings/SettingsStore.h"
 #include "game/character/KeySettingWindow.h"
 #include "tests/game/single_player/TutorialFixture.h"
 
@@ -121,7 +121,9 @@ TEST_F(TutorialFlowTest, AFailureReturnsToTheStepStartAndKeepsTheStep) {
       velocityAtFailure = ninja->Body()->Velocity();
       EXPECT_NEAR(ninja->Body()->Position().x, StartOf(step).x, 0.01f) << "the manager, added first, moved it";
     });
-    ASSERT_TRUE(WalkUntil(engine::Key::Left, [&] { return failures > 0; }, 300)) << "the spikes did not kill";
+    ASSERT_TRUE(WalkUntil(
+        engine::Key::Left, [&] { return failures > 0; }, 300))
+        << "the spikes did not kill";
     EXPECT_EQ(m->stage, step);
     EXPECT_NEAR(NinjaAt(*m).x, StartOf(step).x, 0.3f);
     ASSERT_TRUE(velocityAtFailure.has_value());
@@ -143,8 +145,8 @@ TEST_F(TutorialFlowTest, AMapWithoutItsPartsIsReportedAndHomeStillWorks) {
     const char* map;
     const char* error;
   };
-  for (const Case& c : {Case{"Flat", "Tutorial: map 'Flat' has no Levels"},
-                        Case{"Nope", "Tutorial: map 'Nope' could not be loaded"}}) {
+  for (const Case& c :
+       {Case{"Flat", "Tutorial: map 'Flat' has no Levels"}, Case{"Nope", "Tutorial: map 'Nope' could not be loaded"}}) {
     SCOPED_TRACE(c.map);
     errors.clear();
     Managers::Instance()->Setting->SetIsTutorial(false);

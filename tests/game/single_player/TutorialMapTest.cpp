@@ -95,8 +95,7 @@ TEST_F(TutorialMapTest, EverySectionCanBePassedWithTheMoveItTeaches) {
         if (!RunTo(3.2f)) return false;
         Press(engine::Key::Space);
         Hold(engine::Key::Right, true);
-        if (!StepUntil([&] { return X() >= RegionX(4.9f) && Landed(); }, 300))
-          return false;
+        if (!StepUntil([&] { return X() >= RegionX(4.9f) && Landed(); }, 300)) return false;
         Press(engine::Key::Space);
         return RunUntilNextStep(5);
       },
@@ -115,11 +114,11 @@ TEST_F(TutorialMapTest, EverySectionCanBePassedWithTheMoveItTeaches) {
         if (!RunTo(3.3f)) return false;
         Press(engine::Key::Space);
         Hold(engine::Key::Right, true);
-        if (!StepUntil([&] { return X() >= RegionX(4.9f) && Landed(); }, 300))
-          return false;
+        if (!StepUntil([&] { return X() >= RegionX(4.9f) && Landed(); }, 300)) return false;
         Press(engine::Key::Space);
         Hold(engine::Key::Right, true);
-        if (!StepUntil([&] { return X() >= RegionX(7.2f) && Landed() && ninja->Body()->Position().y < FLOOR + 0.7f; }, 300))
+        if (!StepUntil([&] { return X() >= RegionX(7.2f) && Landed() && ninja->Body()->Position().y < FLOOR + 0.7f; },
+                       300))
           return false;
         Hold(engine::Key::Right, false);
         Press(engine::Key::A);

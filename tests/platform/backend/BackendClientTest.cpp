@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,8 +23,8 @@ class BackendClientTest : public ::testing::Test {
   std::unique_ptr<BackendClient> client = MakeClient(server.Url());
 
   std::unique_ptr<BackendClient> MakeClient(const std::string& url) {
-    return std::make_unique<BackendClient>(
-        BackendClient::Options{.baseUrl = url, .post = [this](std::function<void()> work) { queue.Post(std::move(work)); }});
+    return std::make_unique<BackendClient>(BackendClient::Options{
+        .baseUrl = url, .post = [this](std::function<void()> work) { queue.Post(std::move(work)); }});
   }
 
   template <class T>
@@ -106,9 +105,8 @@ TEST_F(BackendClientTest, CallsRunInOrderAndCarryTheirAnswers) {
 
   auto stats = Wait<std::vector<StatisticInfo>>([&](auto done) { client->UpdateStatistics({{"stage1", -250}}, done); });
   ASSERT_TRUE(stats.Ok());
-  auto rows = Wait<std::vector<LeaderboardEntry>>([&](auto done) {
-    client->GetLeaderboardAroundPlayer("stage1", me.playerId, 1, done);
-  });
+  auto rows = Wait<std::vector<LeaderboardEntry>>(
+      [&](auto done) { client->GetLeaderboardAroundPlayer("stage1", me.playerId, 1, done); });
   ASSERT_TRUE(rows.Ok());
   ASSERT_EQ(rows.value->size(), 1u);
   EXPECT_EQ(rows.value->front().value, -250);

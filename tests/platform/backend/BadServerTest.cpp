@@ -106,10 +106,13 @@ TEST_F(BadServerTest, TheDeadlineIsASettingOfTheEnvironment) {
     const char* value;
     double seconds;
   };
-  const Case cases[] = {{nullptr, 10.0}, {"", 10.0}, {"2.5", 2.5}, {"0", 10.0}, {"-3", 10.0}, {"ten", 10.0}, {"inf", 10.0}};
+  const Case cases[] = {{nullptr, 10.0}, {"", 10.0},    {"2.5", 2.5}, {"0", 10.0},
+                        {"-3", 10.0},    {"ten", 10.0}, {"inf", 10.0}};
   for (const Case& c : cases) {
-    if (c.value == nullptr) ::unsetenv("NINJA_BACKEND_DEADLINE");
-    else ::setenv("NINJA_BACKEND_DEADLINE", c.value, 1);
+    if (c.value == nullptr)
+      ::unsetenv("NINJA_BACKEND_DEADLINE");
+    else
+      ::setenv("NINJA_BACKEND_DEADLINE", c.value, 1);
     EXPECT_DOUBLE_EQ(BackendClient::DefaultDeadline(), c.seconds) << (c.value ? c.value : "unset");
   }
   // A client given no deadline of its own takes the setting.

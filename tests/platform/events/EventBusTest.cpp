@@ -1,5 +1,3 @@
-#include "platform/events/EventBus.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "platform/events/EventBus.h"
 
 namespace platform {
 namespace {
@@ -134,8 +133,7 @@ TEST_F(EventBusTest, NestedBroadcastsRunInline) {
 
   EventBus::Broadcast("OUTER");
   EventBus::Broadcast("SELF");
-  EXPECT_EQ(calls, (std::vector<std::string>{"outer-begin", "inner", "outer-end", "self0", "self1",
-                                             "self2"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"outer-begin", "inner", "outer-end", "self0", "self1", "self2"}));
 }
 
 TEST_F(EventBusTest, RemovalInsideNestedBroadcastAlsoAppliesToTheOuterOne) {

@@ -65,12 +65,8 @@ TEST_F(LocalizationTest, FormatFillsNumberedPlaceholdersAndLeavesTheRestAsWritte
     std::string expected;
   };
   const Case cases[] = {
-      {"two", {"500", "유성"}, "유성에게 500실버"},
-      {"twice", {"3"}, "3/3"},
-      {"unfilled", {"가"}, "가와 {2}"},
-      {"not_a_placeholder", {"x"}, "{a} {} {0"},
-      {"braces", {"x"}, "{x}"},
-      {"missing_key", {"x"}, "missing_key"},
+      {"two", {"500", "유성"}, "유성에게 500실버"}, {"twice", {"3"}, "3/3"},  {"unfilled", {"가"}, "가와 {2}"},
+      {"not_a_placeholder", {"x"}, "{a} {} {0"},    {"braces", {"x"}, "{x}"}, {"missing_key", {"x"}, "missing_key"},
   };
   for (const Case& c : cases) EXPECT_EQ(Localization::Format(c.key, c.arguments), c.expected) << c.key;
   EXPECT_THAT(errors, ::testing::ElementsAre("Localization: no text for key \"missing_key\""));

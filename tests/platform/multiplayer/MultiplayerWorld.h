@@ -90,7 +90,7 @@ class TestNinja : public NetworkBehaviour, public StreamObserver {
   bool facing = false;
   engine::Vec2 position;
   int statesRead = 0;
-  double lastLag = -1.0;  // seconds, from the last state read
+  double lastLag = -1.0;         // seconds, from the last state read
   std::int64_t lastSentMs = -1;  // server clock, of the last state read
 };
 

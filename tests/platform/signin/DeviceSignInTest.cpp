@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -7,7 +6,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-
 #include "platform/signin/DeviceSignIn.h"
 #include "tests/platform/backend/PostedQueue.h"
 #include "tests/services/backend/BackendTestServer.h"
@@ -139,8 +137,9 @@ TEST_F(DeviceSignInTest, AnIdentityTheBackendDoesNotKnowThisWayIsRefused) {
   std::string error;
   const auto identity = DeviceIdentity::LoadOrCreate(file, error);
   // Another machine registered this device id first, with its own secret.
-  ASSERT_EQ(server.Post("/v1/device/code", {{"deviceId", identity->deviceId}, {"deviceSecret", std::string(64, 'c')}}).status,
-            200);
+  ASSERT_EQ(
+      server.Post("/v1/device/code", {{"deviceId", identity->deviceId}, {"deviceSecret", std::string(64, 'c')}}).status,
+      200);
   DeviceSignIn signIn(client, file);
   signIn.Configure({.requestServerAuthCode = true, .forceRefresh = false, .scopes = {"profile"}});
   signIn.Initialize();

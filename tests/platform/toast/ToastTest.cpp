@@ -1,5 +1,3 @@
-#include "platform/toast/Toast.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "platform/toast/Toast.h"
 
 namespace platform {
 namespace {

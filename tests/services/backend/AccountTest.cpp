@@ -34,8 +34,9 @@ TEST_P(AccountTest, TheFirstNameIsFreeALaterOneIsPaidForInTheSameOperation) {
   // "change_name" is consumed, never owned, and cannot be bought on its own.
   const Answer inventory = server->Post("/v1/inventory", json::object(), ticket);
   EXPECT_EQ(inventory.body["items"].size(), 3u);
-  EXPECT_EQ(server->Post("/v1/purchase", {{"itemId", "change_name"}, {"currency", "GD"}, {"price", 500}}, ticket).Kind(),
-            "not_allowed");
+  EXPECT_EQ(
+      server->Post("/v1/purchase", {{"itemId", "change_name"}, {"currency", "GD"}, {"price", 500}}, ticket).Kind(),
+      "not_allowed");
 }
 
 TEST_P(AccountTest, NamesAreUniqueWithoutRegardToLetterCaseAndAConflictCostsNothing) {
@@ -97,7 +98,8 @@ TEST_P(AccountTest, DistinctKoreanNamesLiveSideBySide) {
   }
   const auto [other, ticket] = server->NewPlayer("lookup");
   for (std::size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_EQ(server->Post("/v1/accounts/lookup", {{"displayName", names[i]}}, ticket).body["playerId"], ids[i]) << names[i];
+    EXPECT_EQ(server->Post("/v1/accounts/lookup", {{"displayName", names[i]}}, ticket).body["playerId"], ids[i])
+        << names[i];
   }
   EXPECT_EQ(server->Post("/v1/profile/display-name", {{"displayName", "홍길동"}}, ticket).Kind(), "name_conflict");
 }

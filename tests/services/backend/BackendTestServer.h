@@ -1,16 +1,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
+#include <httplib.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
-
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "services/backend/BackendServer.h"
 #include "services/backend/PostgresDatabase.h"
@@ -87,9 +85,7 @@ struct Answer {
   int status = 0;  // 0: no answer
   nlohmann::json body;
 
-  std::string Kind() const {
-    return body.contains("error") ? body["error"].value("kind", "") : std::string();
-  }
+  std::string Kind() const { return body.contains("error") ? body["error"].value("kind", "") : std::string(); }
 };
 
 // A real backend server on a free loopback port over a test database, and a plain HTTP

@@ -53,16 +53,16 @@ TEST_P(ConcurrencyTest, OfManyAccountsClaimingOneNameExactlyOneGetsIt) {
   std::vector<std::string> tickets;
   for (int i = 0; i < 8; ++i) tickets.push_back(server->NewPlayer("p" + std::to_string(i)).second);
   const int wins = RaceOf(8, [&](int i) {
-    return server->Post("/v1/profile/display-name", {{"displayName", "TheOne"}}, tickets[static_cast<std::size_t>(i)]).status ==
-           200;
+    return server->Post("/v1/profile/display-name", {{"displayName", "TheOne"}}, tickets[static_cast<std::size_t>(i)])
+               .status == 200;
   });
   EXPECT_EQ(wins, 1);
 }
 
 TEST_P(ConcurrencyTest, OfManyAccountsClaimingLookAlikesOfOneNameExactlyOneGetsOne) {
   // Different unique keys, one skeleton: only the look-alike check can keep them apart.
-  const char* names[] = {"NinjaKing", "NinjaKıng", "ＮｉｎｊａＫｉｎｇ", "NіnjaKing",
-                         "ＮinjaKing", "NinjaKIng", "NinjaKing1x", "Ninja𝐊ing"};
+  const char* names[] = {"NinjaKing",  "NinjaKıng", "ＮｉｎｊａＫｉｎｇ", "NіnjaKing",
+                         "ＮinjaKing", "NinjaKIng", "NinjaKing1x",        "Ninja𝐊ing"};
   std::vector<std::string> tickets;
   for (int i = 0; i < 8; ++i) tickets.push_back(server->NewPlayer("p" + std::to_string(i)).second);
   const int wins = RaceOf(8, [&](int i) {

@@ -16,7 +16,8 @@ TEST(TitleConfigTest, TheShippedConfigurationHasTheGamesVocabulary) {
   const TitleConfig config = ShippedConfig();
   EXPECT_NE(config.FindCurrency("GD"), nullptr);
   EXPECT_NE(config.FindCurrency("SV"), nullptr);
-  for (const char* store : {"Character", "Weapon", "Trap", "Miscell"}) EXPECT_EQ(config.stores.count(store), 1u) << store;
+  for (const char* store : {"Character", "Weapon", "Trap", "Miscell"})
+    EXPECT_EQ(config.stores.count(store), 1u) << store;
   EXPECT_EQ(config.stores.at("Character").size(), 9u);
   EXPECT_EQ(config.stores.at("Weapon").size(), 12u);
   EXPECT_EQ(config.stores.at("Trap").size(), 5u);
@@ -47,7 +48,11 @@ TEST(TitleConfigTest, ABrokenFileIsNamedWithItsFault) {
     const char* message;
   };
   const Case cases[] = {
-      {"unknown currency", [](auto& j) { j["items"]["Mina"]["prices"] = {{"XX", 5}}; }, "unknown currency XX"},
+      {"unknown currency",
+       [](auto& j) {
+         j["items"]["Mina"]["prices"] = {{"XX", 5}};
+       },
+       "unknown currency XX"},
       {"store of an unknown item", [](auto& j) { j["stores"]["Trap"].push_back("Ghost"); }, "unknown item Ghost"},
       {"reward that is not durable", [](auto& j) { j["scripts"]["receiveItem"]["grants"] = {"exchange"}; }, "exchange"},
       {"negative price", [](auto& j) { j["items"]["Mina"]["prices"]["SV"] = -1; }, "prices.SV"},
@@ -74,10 +79,18 @@ TEST(TitleConfigTest, ABrokenFileIsNamedWithItsFault) {
 
 TEST(DisplayNameTest, FollowsTheNicknameRule) {
   const std::pair<const char*, bool> cases[] = {
-      {"abc", true},       {"닌자왕", true},       {"Ninja2024", true},     {"abcdefghijklmno", true},
-      {"ab", false},       {"abcdefghijklmnop", false}, {"a_b", false},      {"a b", false},
-      {"", false},         {"점프!", false},        {"\xed\xa0\x80xx", false},  // an encoded surrogate
-      {"\xc0\xafxx", false},                                                    // an overlong '/'
+      {"abc", true},
+      {"닌자왕", true},
+      {"Ninja2024", true},
+      {"abcdefghijklmno", true},
+      {"ab", false},
+      {"abcdefghijklmnop", false},
+      {"a_b", false},
+      {"a b", false},
+      {"", false},
+      {"점프!", false},
+      {"\xed\xa0\x80xx", false},  // an encoded surrogate
+      {"\xc0\xafxx", false},      // an overlong '/'
   };
   for (const auto& [name, valid] : cases) EXPECT_EQ(DisplayName::IsValid(name), valid) << name;
   EXPECT_EQ(DisplayName::Key("TamRix"), "tamrix");
@@ -85,8 +98,8 @@ TEST(DisplayNameTest, FollowsTheNicknameRule) {
 
 TEST(DisplayNameTest, LookAlikesShareASkeletonAndDistinctNamesDoNot) {
   const std::pair<const char*, const char*> alike[] = {
-      {"tamrix", "ｔａｍｒｉｘ"},   {"tamrix", "tаmrix"},    {"tamrix", "tamrıx"},
-      {"tamrix", "𝐭𝐚𝐦𝐫𝐢𝐱"}, {"NinjaKing", "NinjaKıng"}, {"Ninja", "NINJA"},
+      {"tamrix", "ｔａｍｒｉｘ"}, {"tamrix", "tаmrix"},       {"tamrix", "tamrıx"},
+      {"tamrix", "𝐭𝐚𝐦𝐫𝐢𝐱"},       {"NinjaKing", "NinjaKıng"}, {"Ninja", "NINJA"},
   };
   for (const auto& [a, b] : alike) EXPECT_EQ(DisplayName::Skeleton(a), DisplayName::Skeleton(b)) << a << " / " << b;
   const std::pair<const char*, const char*> distinct[] = {
@@ -105,9 +118,10 @@ TEST(ServerCommandLineTest, ParsesTheServerAndTheAdministrationCommands) {
   EXPECT_EQ(line->database, "/tmp/x.sqlite");
 
   EXPECT_EQ(line->limits.requestDeadline, ConnectionLimits{}.requestDeadline);
-  line = ServerCommandLine::Parse({"--request-deadline", "3", "--max-connections", "100", "--max-connections-per-address",
-                                   "5", "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2"},
-                                  error);
+  line =
+      ServerCommandLine::Parse({"--request-deadline", "3", "--max-connections", "100", "--max-connections-per-address",
+                                "5", "--trusted-proxy", "10.0.0.1", "--trusted-proxy", "10.0.0.2"},
+                               error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->limits.requestDeadline, std::chrono::seconds(3));
   EXPECT_EQ(line->limits.maxConnections, 100u);
@@ -119,9 +133,16 @@ TEST(ServerCommandLineTest, ParsesTheServerAndTheAdministrationCommands) {
   EXPECT_EQ(line->command, ServerCommandLine::Command::GrantName);
   EXPECT_EQ(line->arguments, (std::vector<std::string>{"ABC", "tamrix"}));
 
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--port", "70000"}, {"--port"}, {"--colour"}, {"grant-name", "ABC"}, {"explode"}, {"create-account"},
-           {"--request-deadline", "0"}, {"--max-connections-per-address", "many"}, {"--trusted-proxy"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--port", "70000"},
+                                             {"--port"},
+                                             {"--colour"},
+                                             {"grant-name", "ABC"},
+                                             {"explode"},
+                                             {"create-account"},
+                                             {"--request-deadline", "0"},
+                                             {"--max-connections-per-address", "many"},
+                                             {"--trusted-proxy"}}) {
     EXPECT_FALSE(ServerCommandLine::Parse(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }

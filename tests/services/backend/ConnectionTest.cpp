@@ -1,8 +1,7 @@
 // The server's connection handling with real sockets: slow clients, deadlines, per-address
 // limits and the proxy setting. All of 127/8 is loopback, so clients pick their address.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -222,11 +221,12 @@ TEST(ConnectionTest, RequestsTheHttpLayerRefusesGetAnErrorAnswer) {
   };
   const Case cases[] = {
       {"not HTTP", "HELLO THERE\r\n\r\n", 400, "invalid_request"},
-      {"a path that is not UTF-8", "POST /v1/\xff\xfe HTTP/1.1\r\nHost: b\r\nContent-Length: 0\r\n\r\n", 404, "not_found"},
+      {"a path that is not UTF-8", "POST /v1/\xff\xfe HTTP/1.1\r\nHost: b\r\nContent-Length: 0\r\n\r\n", 404,
+       "not_found"},
       // The library leaves a GET's body unread, to be taken for the next request.
       {"a GET whose body is another request",
-       "GET /v1/health HTTP/1.1\r\nHost: b\r\nContent-Length: 38\r\n\r\nPOST /v1/nothing HTTP/1.1\r\nHost: b\r\n\r\n", 400,
-       "invalid_request"},
+       "GET /v1/health HTTP/1.1\r\nHost: b\r\nContent-Length: 38\r\n\r\nPOST /v1/nothing HTTP/1.1\r\nHost: b\r\n\r\n",
+       400, "invalid_request"},
       {"a chunked body past the limit",
        "POST /v1/profile HTTP/1.1\r\nHost: b\r\nTransfer-Encoding: chunked\r\n\r\n" +
            [] {

@@ -79,7 +79,8 @@ TEST_P(GoodsTest, TheExchangeTakesGoldAndGivesSilverInOneOperation) {
   const auto [id, ticket] = server->NewPlayer("a");
   Fund(id, 999, 0);
   EXPECT_EQ(server->Post("/v1/purchase", Buy("exchange", "GD", 1000), ticket).Kind(), "insufficient_funds");
-  EXPECT_EQ(server->Post("/v1/inventory", json::object(), ticket).body["balances"], json::parse(R"({"GD":999,"SV":0})"));
+  EXPECT_EQ(server->Post("/v1/inventory", json::object(), ticket).body["balances"],
+            json::parse(R"({"GD":999,"SV":0})"));
   Fund(id, 1001, 0);
   for (int round = 1; round <= 2; ++round) {
     const Answer exchanged = server->Post("/v1/purchase", Buy("exchange", "GD", 1000), ticket);
@@ -102,7 +103,8 @@ TEST_P(GoodsTest, AdditionsAreBoundedPerCallAndSubtractionsMayGoBelowZero) {
   EXPECT_EQ(added.body["balance"], 500);
   const Answer taken = server->Post("/v1/currency/subtract", {{"currency", "SV"}, {"amount", 700}}, ticket);
   EXPECT_EQ(taken.body["balance"], -200);
-  EXPECT_EQ(server->Post("/v1/currency/subtract", {{"currency", "SV"}, {"amount", -1}}, ticket).Kind(), "invalid_request");
+  EXPECT_EQ(server->Post("/v1/currency/subtract", {{"currency", "SV"}, {"amount", -1}}, ticket).Kind(),
+            "invalid_request");
 }
 
 TEST_P(GoodsTest, ReceiveItemGrantsOnlyTheConfiguredReward) {

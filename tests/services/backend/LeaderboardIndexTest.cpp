@@ -78,7 +78,8 @@ TEST_P(LeaderboardIndexTest, PositionsMatchAPlainSortThroughChangesAndARebuild) 
   EXPECT_TRUE(store.Leaderboard("rank", 500, 10).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, LeaderboardIndexTest, ::testing::Values(Storage::Sqlite, Storage::Postgres), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, LeaderboardIndexTest, ::testing::Values(Storage::Sqlite, Storage::Postgres),
+                         StorageName);
 
 }  // namespace
 }  // namespace services::backend::testing

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,7 +98,8 @@ TEST_F(ProgramTest, ServesUntilSigtermAfterAReadyLine) {
     Program program(args);
     const std::string ready = program.Line();
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(ready, match, std::regex("ready on http://127\\.0\\.0\\.1:(\\d+) \\(SQLite "))) << ready;
+    ASSERT_TRUE(std::regex_search(ready, match, std::regex("ready on http://127\\.0\\.0\\.1:(\\d+) \\(SQLite ")))
+        << ready;
     httplib::Client http("127.0.0.1", std::stoi(match[1]));
     const auto health = http.Get("/v1/health");
     ASSERT_TRUE(health);

@@ -72,12 +72,14 @@ TEST_P(RecordsTest, LeaderboardsRunHighestFirstFromPositionZeroWithTheSentinelLa
   EXPECT_EQ(rows[5]["playerId"], server->Config().sentinelId);
 
   // The sentinel's position is the number of players with a time.
-  const Answer sentinel = server->Post(
-      "/v1/leaderboard/around", {{"statistic", "stage2"}, {"playerId", server->Config().sentinelId}, {"max", 1}}, ticket);
+  const Answer sentinel =
+      server->Post("/v1/leaderboard/around",
+                   {{"statistic", "stage2"}, {"playerId", server->Config().sentinelId}, {"max", 1}}, ticket);
   ASSERT_EQ(sentinel.body["rows"].size(), 1u);
   EXPECT_EQ(sentinel.body["rows"][0]["position"], 5);
-  const Answer empty = server->Post(
-      "/v1/leaderboard/around", {{"statistic", "stage9"}, {"playerId", server->Config().sentinelId}, {"max", 1}}, ticket);
+  const Answer empty =
+      server->Post("/v1/leaderboard/around",
+                   {{"statistic", "stage9"}, {"playerId", server->Config().sentinelId}, {"max", 1}}, ticket);
   EXPECT_EQ(empty.body["rows"][0]["position"], 0);
 
   const Answer page = server->Post("/v1/leaderboard", {{"statistic", "stage2"}, {"start", 4}, {"max", 20}}, ticket);
@@ -112,8 +114,9 @@ TEST_P(RecordsTest, AroundAPlayerCentresTheWindowAndStaysInsideTheBoard) {
   // A player without the statistic has no row; an unknown player is an error.
   const auto [newcomer, ticket] = server->NewPlayer("new");
   EXPECT_TRUE(server->Post("/v1/leaderboard/around", {{"statistic", "rank"}, {"max", 1}}, ticket).body["rows"].empty());
-  EXPECT_EQ(server->Post("/v1/leaderboard/around", {{"statistic", "rank"}, {"playerId", "FFFF"}, {"max", 1}}, ticket).Kind(),
-            "account_not_found");
+  EXPECT_EQ(
+      server->Post("/v1/leaderboard/around", {{"statistic", "rank"}, {"playerId", "FFFF"}, {"max", 1}}, ticket).Kind(),
+      "account_not_found");
 }
 
 TEST_P(RecordsTest, LeaderboardRowsCarryDisplayNames) {
@@ -121,7 +124,8 @@ TEST_P(RecordsTest, LeaderboardRowsCarryDisplayNames) {
   ASSERT_EQ(server->Post("/v1/profile/display-name", {{"displayName", "별바위"}}, ticket).status, 200);
   ASSERT_EQ(Update(*server, ticket, {Stat("stage3", -12345)}).status, 200);
   const Answer board = server->Post("/v1/leaderboard", {{"statistic", "stage3"}, {"start", 0}, {"max", 1}}, ticket);
-  EXPECT_EQ(board.body["rows"][0], json({{"playerId", id}, {"displayName", "별바위"}, {"position", 0}, {"value", -12345}}));
+  EXPECT_EQ(board.body["rows"][0],
+            json({{"playerId", id}, {"displayName", "별바위"}, {"position", 0}, {"value", -12345}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RecordsTest, ::testing::Values(Storage::Sqlite, Storage::Postgres), StorageName);

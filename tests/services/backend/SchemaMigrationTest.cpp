@@ -34,8 +34,12 @@ void MakeVersionOneDatabase(Database& db) {
   db.Transact(Database::Mode::Write, [](SqlSession& s) {
     s.Exec("CREATE TABLE schema_version (version BIGINT NOT NULL)");
     s.Exec("INSERT INTO schema_version (version) VALUES (1)");
-    s.Exec("CREATE TABLE accounts (id TEXT PRIMARY KEY, display_name TEXT, name_key TEXT UNIQUE, created_at BIGINT NOT NULL)");
-    s.Exec("CREATE TABLE reserved_names (name_key TEXT NOT NULL, account_id TEXT NOT NULL, PRIMARY KEY (name_key, account_id))");
+    s.Exec(
+        "CREATE TABLE accounts (id TEXT PRIMARY KEY, display_name TEXT, name_key TEXT UNIQUE, created_at BIGINT NOT "
+        "NULL)");
+    s.Exec(
+        "CREATE TABLE reserved_names (name_key TEXT NOT NULL, account_id TEXT NOT NULL, PRIMARY KEY (name_key, "
+        "account_id))");
     s.Exec("INSERT INTO accounts VALUES ('AAAA000000000001', 'NinjaKing', 'ninjaking', 0)");
     s.Exec("INSERT INTO accounts VALUES ('AAAA000000000002', 'NinjaKıng', 'ninjakıng', 0)");
     s.Exec("INSERT INTO accounts VALUES ('AAAA000000000003', NULL, NULL, 0)");
@@ -61,9 +65,8 @@ TEST_P(SchemaMigrationTest, AnOlderDatabaseWithALookAlikePairMigratesAndKeepsIts
   EXPECT_EQ(Refusal([&] { store.SetDisplayName(newcomer, "닌자왕", std::nullopt); }), std::nullopt);
 
   std::int64_t version = 0;
-  database->Get().Transact(Database::Mode::Read, [&](SqlSession& s) {
-    version = s.Query("SELECT version FROM schema_version")[0].Int(0);
-  });
+  database->Get().Transact(Database::Mode::Read,
+                           [&](SqlSession& s) { version = s.Query("SELECT version FROM schema_version")[0].Int(0); });
   EXPECT_EQ(version, Schema::VERSION);
   // A second start finds nothing left to do.
   Store again(database->Get(), config);
@@ -71,7 +74,8 @@ TEST_P(SchemaMigrationTest, AnOlderDatabaseWithALookAlikePairMigratesAndKeepsIts
   EXPECT_EQ(again.FindByDisplayName("닌자왕").playerId, newcomer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, SchemaMigrationTest, ::testing::Values(Storage::Sqlite, Storage::Postgres), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, SchemaMigrationTest, ::testing::Values(Storage::Sqlite, Storage::Postgres),
+                         StorageName);
 
 }  // namespace
 }  // namespace services::backend::testing

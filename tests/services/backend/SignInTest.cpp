@@ -32,7 +32,8 @@ TEST_P(SignInTest, ADeviceCodeSignsInOnceAndCreatesTheAccountOnlyWhenAsked) {
   const std::string id = created.body["playerId"];
   EXPECT_EQ(id.size(), 16u);
 
-  const Answer again = server->Post("/v1/login/code", {{"code", DeviceCode(*server, kDevice, kSecret)}, {"createAccount", true}});
+  const Answer again =
+      server->Post("/v1/login/code", {{"code", DeviceCode(*server, kDevice, kSecret)}, {"createAccount", true}});
   ASSERT_EQ(again.status, 200);
   EXPECT_FALSE(again.body["newlyCreated"].get<bool>());
   EXPECT_EQ(again.body["playerId"], id);
@@ -43,7 +44,8 @@ TEST_P(SignInTest, ADeviceIdAnswersOnlyToItsFirstSecret) {
   ASSERT_FALSE(DeviceCode(*server, kDevice, kSecret).empty());
   const Answer other = server->Post("/v1/device/code", {{"deviceId", kDevice}, {"deviceSecret", std::string(64, 'b')}});
   EXPECT_EQ(other.Kind(), "not_allowed");
-  EXPECT_EQ(server->Post("/v1/device/code", {{"deviceId", "short"}, {"deviceSecret", kSecret}}).Kind(), "invalid_request");
+  EXPECT_EQ(server->Post("/v1/device/code", {{"deviceId", "short"}, {"deviceSecret", kSecret}}).Kind(),
+            "invalid_request");
 }
 
 TEST_P(SignInTest, CodesAndTicketsExpire) {
@@ -67,7 +69,8 @@ TEST_P(SignInTest, ACustomIdSignsInToTheSameAccountAndAnUnknownOneIsRefused) {
 
 TEST_P(SignInTest, EveryCallButSignInNeedsALiveTicketAndLogoutEndsIt) {
   const auto [id, ticket] = server->NewPlayer("tester");
-  for (const char* path : {"/v1/profile", "/v1/inventory", "/v1/title-data", "/v1/user-data/get", "/v1/statistics/get"}) {
+  for (const char* path :
+       {"/v1/profile", "/v1/inventory", "/v1/title-data", "/v1/user-data/get", "/v1/statistics/get"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(server->Post(path, json::object()).Kind(), "not_signed_in");
     EXPECT_EQ(server->Post(path, json::object(), "0000").Kind(), "not_signed_in");

@@ -12,7 +12,8 @@ using UserDataTest = BackendApiTest;
 TEST_P(UserDataTest, EachAccountReadsAndWritesOnlyItsOwnData) {
   const auto [a, ticketA] = server->NewPlayer("a");
   const auto [b, ticketB] = server->NewPlayer("b");
-  ASSERT_EQ(server->Post("/v1/user-data/update", {{"data", {{"Stage", "3"}, {"DeviceId", "dev-a"}}}}, ticketA).status, 200);
+  ASSERT_EQ(server->Post("/v1/user-data/update", {{"data", {{"Stage", "3"}, {"DeviceId", "dev-a"}}}}, ticketA).status,
+            200);
   ASSERT_EQ(server->Post("/v1/user-data/update", {{"data", {{"Stage", "7"}}}}, ticketB).status, 200);
   EXPECT_EQ(server->Post("/v1/user-data/get", json::object(), ticketA).body["data"],
             json({{"DeviceId", "dev-a"}, {"Stage", "3"}}));

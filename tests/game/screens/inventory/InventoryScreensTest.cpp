@@ -12,8 +12,8 @@ class InventoryScreensTest : public ScreenShotTest {
   // Owns a few of everything.
   services::backend::TitleConfig Config() override {
     auto config = services::backend::testing::ShippedConfig();
-    config.initialItems = {"Yusung", "Mina", "Mir", "NoName", "Nene", "Kunai", "Sword", "Ice", "Redrose", "Moon",
-                           "Plant", "Bomb", "Cloud"};
+    config.initialItems = {"Yusung", "Mina",    "Mir",  "NoName", "Nene", "Kunai", "Sword",
+                           "Ice",    "Redrose", "Moon", "Plant",  "Bomb", "Cloud"};
     return config;
   }
 };

@@ -22,9 +22,13 @@ class RankTierWindowTest : public ScreenTest {
   engine::GameObject& Row(int index) {
     return window->Content->transform().Children().at(static_cast<std::size_t>(index))->gameObject();
   }
-  std::string Cell(int index, const char* cell) { return Row(index).transform().Find(cell)->gameObject().GetComponent<engine::Text>()->text; }
+  std::string Cell(int index, const char* cell) {
+    return Row(index).transform().Find(cell)->gameObject().GetComponent<engine::Text>()->text;
+  }
   bool MedalShown(int index) { return RankRows::MedalOf(Row(index))->gameObject().ActiveSelf(); }
-  engine::ScrollRect& List() { return *At("Canvas/RankTierWindow/Background/Scroll")->GetComponent<engine::ScrollRect>(); }
+  engine::ScrollRect& List() {
+    return *At("Canvas/RankTierWindow/Background/Scroll")->GetComponent<engine::ScrollRect>();
+  }
   // Scrolls the list to its end and says whether that asked the backend for a page.
   bool ScrollToEndAsks() {
     List().SetVerticalNormalizedPosition(1.0f);

@@ -21,10 +21,10 @@ TEST(ScoreWindowTiers, ByPositionAndTheUnrankedAccount) {
     std::string_view tier;
   };
   const Case cases[] = {
-      {0, "A", Medal::Crown, "신화"},    {1, "A", Medal::Gold, "전설"},      {3, "A", Medal::Gold, "전설"},
-      {4, "A", Medal::Silver, "최상급"}, {9, "A", Medal::Silver, "최상급"},  {10, "A", Medal::Bronze, "상급"},
-      {29, "A", Medal::Bronze, "상급"},  {30, "A", Medal::Steel, "중급"},    {99, "A", Medal::Steel, "중급"},
-      {100, "A", Medal::None, "초급"},   {250, "A", Medal::None, "초급"},    {100, unranked, Medal::None, "등급외"},
+      {0, "A", Medal::Crown, "신화"},       {1, "A", Medal::Gold, "전설"},     {3, "A", Medal::Gold, "전설"},
+      {4, "A", Medal::Silver, "최상급"},    {9, "A", Medal::Silver, "최상급"}, {10, "A", Medal::Bronze, "상급"},
+      {29, "A", Medal::Bronze, "상급"},     {30, "A", Medal::Steel, "중급"},   {99, "A", Medal::Steel, "중급"},
+      {100, "A", Medal::None, "초급"},      {250, "A", Medal::None, "초급"},   {100, unranked, Medal::None, "등급외"},
       {99, unranked, Medal::Steel, "중급"},
   };
   for (const Case& c : cases) {
@@ -55,7 +55,8 @@ TEST_F(ScoreWindowTest, EveryRowCarriesTheTierOfItsPosition) {
   auto cell = [&](int index, const char* name) {
     return row(index).transform().Find(name)->gameObject().GetComponent<engine::Text>()->text;
   };
-  const std::pair<int, const char*> tiers[] = {{0, "신화"}, {3, "전설"}, {9, "최상급"}, {29, "상급"}, {99, "중급"}, {100, "초급"}};
+  const std::pair<int, const char*> tiers[] = {{0, "신화"},  {3, "전설"},  {9, "최상급"},
+                                               {29, "상급"}, {99, "중급"}, {100, "초급"}};
   for (const auto& [position, tier] : tiers) {
     SCOPED_TRACE(position);
     EXPECT_EQ(cell(position, "Tier"), tier);

@@ -1,9 +1,9 @@
-#include "game/screens/shop/PriceText.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "game/screens/shop/PriceText.h"
 
 namespace game {
 namespace {

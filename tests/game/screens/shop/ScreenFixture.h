@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "tests/game/single_player/StoryFixture.h"
@@ -35,8 +35,10 @@ class ScreenTest : public StoryBackendTest {
   // Money on the account through the administration path (which adds at most one reward's
   // worth per call).
   void Fund(std::int64_t gold, std::int64_t silver) {
-    for (; gold > 0; gold -= 1000) server->GetStore().AddCurrency(Account().Id(), "GD", std::min<std::int64_t>(gold, 1000));
-    for (; silver > 0; silver -= 500) server->GetStore().AddCurrency(Account().Id(), "SV", std::min<std::int64_t>(silver, 500));
+    for (; gold > 0; gold -= 1000)
+      server->GetStore().AddCurrency(Account().Id(), "GD", std::min<std::int64_t>(gold, 1000));
+    for (; silver > 0; silver -= 500)
+      server->GetStore().AddCurrency(Account().Id(), "SV", std::min<std::int64_t>(silver, 500));
   }
   bool OwnsOnServer(std::string_view item) {
     const auto items = server->GetStore().GetInventory(Account().Id()).items;

@@ -23,7 +23,8 @@ TEST_F(ShopScreensTest, PagesAndWindows) {
   SignUp("painter");
   ShopWindow* shop = ShopWindow::Build(*canvas);
   shop->Show();
-  ASSERT_TRUE(StepUntil([&] { return shop->MiscellStore() && !Names(*shop->Traps).empty() && !Names(*shop->Characters).empty(); }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return shop->MiscellStore() && !Names(*shop->Traps).empty() && !Names(*shop->Characters).empty(); }));
   engine::GameObject& window = shop->gameObject();
   const std::pair<const char*, const char*> pages[] = {{"CharacterTab", "shop-skins.png"},
                                                        {"WeaponTab", "shop-weapons.png"},

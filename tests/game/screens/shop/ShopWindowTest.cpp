@@ -40,7 +40,8 @@ class ShopWindowTest : public ScreenTest {
   void Open() {
     shop->Show();
     ASSERT_TRUE(StepUntil([&] {
-      return shop->CharacterStore() && shop->MiscellStore() && !Names(*shop->Weapons).empty() && !Names(*shop->Traps).empty();
+      return shop->CharacterStore() && shop->MiscellStore() && !Names(*shop->Weapons).empty() &&
+             !Names(*shop->Traps).empty();
     }));
   }
   // Asks to buy from a tile's button and confirms.
@@ -59,8 +60,8 @@ class ShopWindowTest : public ScreenTest {
 TEST_F(ShopWindowTest, TilesShowEveryStoreWithNamesCurrencyIconsAndGroupedPrices) {
   SignUp("browser");
   Open();
-  EXPECT_EQ(Names(*shop->Characters),
-            (std::vector<std::string>{"Yusung", "Geumbyeol", "Mina", "NoName", "Mir", "General", "Nene", "TheL", "Alphago"}));
+  EXPECT_EQ(Names(*shop->Characters), (std::vector<std::string>{"Yusung", "Geumbyeol", "Mina", "NoName", "Mir",
+                                                                "General", "Nene", "TheL", "Alphago"}));
   EXPECT_EQ(Names(*shop->Weapons).size(), 12u);
   EXPECT_EQ(Names(*shop->Traps), (std::vector<std::string>{"Plant", "Cloud", "Bow", "Bomb", "Light"}));
   EXPECT_TRUE(Window().ActiveSelf());
@@ -291,8 +292,8 @@ TEST_F(ShopCatalogTest, TilesStopAtAnUnknownSkinSkipUnknownWeaponsAndMissingStor
   SignUp("catalog");
   shop->Show();
   ASSERT_TRUE(StepUntil([&] {
-    return shop->CharacterStore() && Toasted(Localized(msg::TRAP_STORE_FAILED)) && Toasted(Localized(msg::MISCELL_STORE_FAILED)) &&
-           !Names(*shop->Weapons).empty();
+    return shop->CharacterStore() && Toasted(Localized(msg::TRAP_STORE_FAILED)) &&
+           Toasted(Localized(msg::MISCELL_STORE_FAILED)) && !Names(*shop->Weapons).empty();
   }));
   EXPECT_EQ(Names(*shop->Characters), (std::vector<std::string>{"Yusung", "Mina"}));
   EXPECT_EQ(Names(*shop->Weapons), (std::vector<std::string>{"Kunai", "Sword"}));
@@ -314,7 +315,8 @@ TEST_F(ShopCatalogTest, TilesStopAtAnUnknownSkinSkipUnknownWeaponsAndMissingStor
   // A later Show reads the missing stores again.
   platform::Toast::ClearHistory();
   shop->Show();
-  EXPECT_TRUE(StepUntil([&] { return Toasted(Localized(msg::TRAP_STORE_FAILED)) && Toasted(Localized(msg::MISCELL_STORE_FAILED)); }));
+  EXPECT_TRUE(StepUntil(
+      [&] { return Toasted(Localized(msg::TRAP_STORE_FAILED)) && Toasted(Localized(msg::MISCELL_STORE_FAILED)); }));
 }
 
 }  // namespace

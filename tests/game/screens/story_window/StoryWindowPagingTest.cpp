@@ -77,7 +77,8 @@ TEST_F(StoryWindowPagingTest, SwipesPageLikeTheButtons) {
   SignUp("swiper");
   Account().SetStage(5);
   OpenOn(3);
-  const float width = static_cast<float>(engine::Screen::Width()), height = static_cast<float>(engine::Screen::Height());
+  const float width = static_cast<float>(engine::Screen::Width()),
+              height = static_cast<float>(engine::Screen::Height());
   auto swipe = [&](float fromX, float toX) {
     E().Input().QueuePointer(0, engine::TouchPhase::Began, {fromX * width, 0.45f * height});
     Step(1);
