@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "common/log/Logger.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace common::log::testing {
 namespace {
@@ -17,13 +17,6 @@ using Format = LineFormat;
 // A scratch folder, removed afterwards.
 class LoggerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("logger-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   static std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -31,7 +24,8 @@ class LoggerTest : public ::testing::Test {
     return text.str();
   }
 
-  std::filesystem::path folder_;
+  test_support::ScratchFolder scratch_{"logger-test"};
+  const std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(LoggerTest, EachLineFormatShapesTheLines) {

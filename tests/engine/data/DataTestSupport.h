@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "engine/headless/HeadlessHarness.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine::testing {
 
@@ -101,30 +101,12 @@ class DataTest : public ::testing::Test {
 // A fresh asset folder for the files a test writes, removed afterwards.
 class TempAssets {
  public:
-  TempAssets() {
-    static int serial = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("ninja-data-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempAssets(const TempAssets&) = delete;
-  TempAssets& operator=(const TempAssets&) = delete;
-
-  const std::filesystem::path& Root() const { return root_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    const std::filesystem::path file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  void CopyTestMaps() const { std::filesystem::copy(TEST_MAPS, root_, std::filesystem::copy_options::recursive); }
+  const std::filesystem::path& Root() const { return folder_.Path(); }
+  void Write(const std::string& relative, const std::string& text) const { folder_.Write(relative, text); }
+  void CopyTestMaps() const { std::filesystem::copy(TEST_MAPS, Root(), std::filesystem::copy_options::recursive); }
 
  private:
-  std::filesystem::path root_;
+  test_support::ScratchFolder folder_{"ninja-data"};
 };
 
 inline GameObject* Child(GameObject* root, std::string_view path) {

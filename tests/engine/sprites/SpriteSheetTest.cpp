@@ -176,7 +176,7 @@ TEST_F(SpriteSheetTest, RefusedSheetIsLoggedOnceAndLoadsOnceFixed) {
 }
 
 TEST_F(SpriteSheetTest, PngHeaderIsCheckedBeforeItsSizeIsTrusted) {
-  const std::vector<std::uint8_t> good = testing::PngBytes(3, 5);
+  const std::vector<std::uint8_t> good = test_support::PngBytes(3, 5);
   auto changed = [&](std::size_t at, std::uint8_t value) {
     auto bytes = good;
     bytes[at] = value;
@@ -194,7 +194,7 @@ TEST_F(SpriteSheetTest, PngHeaderIsCheckedBeforeItsSizeIsTrusted) {
       {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 20), "cut short"},
       {"other first chunk", changed(12, 'X'), "does not start with an IHDR chunk"},
       {"damaged size", changed(19, 4), "checksum mismatch"},
-      {"zero width", testing::PngBytes(0, 5), "0x5 is not valid"},
+      {"zero width", test_support::WithHeaderSize(good, 0, 5), "0x5 is not valid"},
   };
   for (const Case& c : cases) {
     assets.WriteBytes("Image.png", c.bytes);

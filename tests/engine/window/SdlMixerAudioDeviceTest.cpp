@@ -11,6 +11,7 @@
 #include "engine/audio/SdlMixerAudioDevice.h"
 #include "engine/headless/HeadlessHarness.h"
 #include "tests/engine/window/SdlEnvironment.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -53,24 +54,20 @@ class SdlMixerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { UseHeadlessSdlDrivers(); }
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("mixer-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     WriteTone(dir / "beep.wav", 0.05f);
     WriteTone(dir / "long.wav", 2.0f);
     std::string error;
     device = SdlMixerAudioDevice::Open(&error);
     if (!device) GTEST_SKIP() << "no sound output even on the dummy driver: " << error;
   }
-  void TearDown() override {
-    device.reset();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { device.reset(); }
   AudioClip Clip(const std::string& name) {
     AudioClip clip;
     clip.path = (dir / name).string();
     return clip;
   }
-  std::filesystem::path dir;
+  test_support::ScratchFolder scratch_{"mixer"};
+  const std::filesystem::path dir = scratch_.Path();
   std::unique_ptr<SdlMixerAudioDevice> device;
   HeadlessHarness harness;  // for the sources' objects
   AudioSource* source = harness.GetEngine().CreateObject("Speaker")->AddComponent<AudioSource>();

@@ -17,6 +17,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 #include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -28,8 +29,6 @@ using services::backend::testing::Storage;
 class BackendManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("backend-manager-" + services::backend::Secrets::RandomHex(4));
-    std::filesystem::create_directories(dir);
     platform::Toast::ClearHistory();
     server = std::make_unique<BackendTestServer>(Storage::Sqlite, Config());
     harness = std::make_unique<engine::HeadlessHarness>(
@@ -43,7 +42,6 @@ class BackendManagerTest : public ::testing::Test {
     server.reset();
     BackendManager::SetRoomConnector({});
     BackendManager::SetSelectedStage({});
-    std::filesystem::remove_all(dir);
   }
 
   virtual services::backend::TitleConfig Config() { return services::backend::testing::ShippedConfig(); }
@@ -96,7 +94,8 @@ class BackendManagerTest : public ::testing::Test {
     return std::to_string(server->GetStore().GetInventory(manager->Id()).balances.at(currency));
   }
 
-  std::filesystem::path dir;
+  test_support::ScratchFolder scratch_{"backend-manager"};
+  const std::filesystem::path dir = scratch_.Path();
   std::string clientVersion = "0.1";
   std::unique_ptr<BackendTestServer> server;
   std::unique_ptr<engine::HeadlessHarness> harness;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "game/character/WeaponButton.h"
 #include "game/core/CoreContent.h"
 #include "game/core/Managers.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -46,8 +46,6 @@ class ControlsTest : public ::testing::Test {
   static constexpr float PIXELS_PER_UNIT = 540.0f / 1440.0f;
 
   ControlsTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "controls-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
     engine::Screen::SetSize(WIDTH, HEIGHT);
     harness = std::make_unique<engine::HeadlessHarness>(
         engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
@@ -57,7 +55,6 @@ class ControlsTest : public ::testing::Test {
   }
   ~ControlsTest() override {
     harness.reset();
-    std::filesystem::remove_all(dir);
     engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
   }
 
@@ -123,7 +120,8 @@ class ControlsTest : public ::testing::Test {
     harness->Step();
   }
 
-  std::filesystem::path dir;
+  test_support::ScratchFolder scratch_{"controls"};
+  const std::filesystem::path dir = scratch_.Path();
   std::unique_ptr<engine::HeadlessHarness> harness;
   engine::Canvas* canvas = nullptr;
   GameController* controller = nullptr;

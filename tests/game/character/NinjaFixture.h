@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +38,8 @@
 #include "platform/multiplayer/Register.h"
 #include "services/room/LoopbackNetwork.h"
 #include "services/room/ServerLog.h"
+#include "tests/support/Frame.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -71,14 +72,12 @@ inline void InstallNinjaContent(engine::Engine& engine) {
 // a bare GameController fed by the desktop keys.
 class NinjaTest : public ::testing::Test {
  protected:
-  static constexpr float STEP = engine::Clock::DEFAULT_FIXED_DELTA_TIME;
+  static constexpr float STEP = test_support::FRAME;
   static constexpr float FLOOR = 1.0f;  // the test maps' walking surface
 
   NinjaTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ninja-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     harness = std::make_unique<engine::HeadlessHarness>(
-        engine::HeadlessHarness::Options{.frameTime = STEP, .settingsFile = dir_ / "settings.json"});
+        engine::HeadlessHarness::Options{.frameTime = STEP, .settingsFile = dir_.Path("settings.json")});
     sink_ = std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) {
       if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
     });
@@ -88,7 +87,6 @@ class NinjaTest : public ::testing::Test {
   ~NinjaTest() override {
     sink_.reset();
     harness.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   engine::Engine& E() { return harness->GetEngine(); }
@@ -133,7 +131,7 @@ class NinjaTest : public ::testing::Test {
   std::vector<std::string> errors;
 
  private:
-  std::filesystem::path dir_;
+  test_support::ScratchFolder dir_{"ninja"};
   std::unique_ptr<engine::ScopedLogSink> sink_;
   GameController* controller_ = nullptr;
 };

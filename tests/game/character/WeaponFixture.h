@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +25,8 @@
 #include "services/room/LoopbackNetwork.h"
 #include "services/room/ServerLog.h"
 #include "tests/game/character/NinjaFixture.h"
+#include "tests/support/Frame.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -35,25 +36,11 @@ inline void InstallWeaponTestContent(engine::Engine& engine) {
   InstallRopes(engine);
 }
 
-// A scratch folder for one engine's settings file.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ninja-weapon-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // One engine, one fixed step per frame, the game's templates and the test maps, and the
 // error lines of the log.
 class WeaponTest : public ::testing::Test {
  protected:
-  static constexpr float STEP = engine::Clock::DEFAULT_FIXED_DELTA_TIME;
+  static constexpr float STEP = test_support::FRAME;
   static constexpr float FLOOR = 1.0f;  // the test maps' walking surface
 
   WeaponTest() {
@@ -135,7 +122,7 @@ class WeaponTest : public ::testing::Test {
   std::vector<std::string> errors;
 
  private:
-  ScratchDirectory scratch_;
+  test_support::ScratchFolder scratch_{"ninja-weapon"};
   std::unique_ptr<engine::ScopedLogSink> sink_;
   WeaponPool* pool_ = nullptr;
   GameController* controller_ = nullptr;
@@ -148,7 +135,7 @@ class WeaponRoomTest : public ::testing::Test {
   static constexpr std::int64_t FRAME_MS = 17;
 
   struct Client {
-    ScratchDirectory scratch;
+    test_support::ScratchFolder scratch{"ninja-weapon"};
     std::unique_ptr<engine::Engine> engine;
     engine::Engine& E() { return *engine; }
     platform::multiplayer::MultiplayerService& S() { return platform::multiplayer::MultiplayerService::Of(*engine); }

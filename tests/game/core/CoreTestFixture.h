@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +28,7 @@
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SettingManager.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 inline void PrintTo(const Vec3& v, std::ostream* os) { *os << '(' << v.x << ", " << v.y << ", " << v.z << ')'; }
@@ -182,9 +182,6 @@ inline std::tuple<int, int, int> LocalDay(std::chrono::system_clock::time_point 
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "game-core-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     settingsFile = dir / "settings.json";
     engine::Layers::Reset();
     sink_.emplace([this](const engine::LogRecord& record) {
@@ -200,8 +197,6 @@ class CoreTest : public ::testing::Test {
     engine::WallClock::SetForTesting(std::nullopt);
     engine::SetUrlLauncherForTesting({});
     engine::Layers::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 
   // A fresh engine on the fixture's settings file with the core installed; no scene yet.
@@ -265,7 +260,8 @@ class CoreTest : public ::testing::Test {
     return count;
   }
 
-  std::filesystem::path dir;
+  test_support::ScratchFolder scratch_{"game-core"};
+  const std::filesystem::path dir = scratch_.Path();
   std::filesystem::path settingsFile;
   OwnedItems owned;
   bool backendStartsLater = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +25,8 @@
 #include "game/matches/SuddenStoneAttack.h"
 #include "game/matches/SuddenThornAttack.h"
 #include "tests/game/character/NinjaFixture.h"
+#include "tests/support/Frame.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -97,13 +98,11 @@ class FailureLog {
 // (settings on a scratch file), the arena and ninjas made from the "Ninja" template.
 class SuddenAttackTest : public ::testing::Test {
  protected:
-  static constexpr float FRAME = 0.02f;
+  static constexpr float FRAME = test_support::FRAME;
 
   SuddenAttackTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sudden-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     harness = std::make_unique<engine::HeadlessHarness>(
-        engine::HeadlessHarness::Options{.frameTime = FRAME, .settingsFile = dir_ / "settings.json"});
+        engine::HeadlessHarness::Options{.frameTime = FRAME, .settingsFile = dir_.Path("settings.json")});
     sink_ = std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) {
       if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
     });
@@ -114,7 +113,6 @@ class SuddenAttackTest : public ::testing::Test {
   ~SuddenAttackTest() override {
     sink_.reset();
     harness.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   engine::Engine& E() { return harness->GetEngine(); }
@@ -149,7 +147,7 @@ class SuddenAttackTest : public ::testing::Test {
   Arena arena;
 
  private:
-  std::filesystem::path dir_;
+  test_support::ScratchFolder dir_{"sudden"};
   std::unique_ptr<engine::ScopedLogSink> sink_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +43,8 @@
 #include "platform/multiplayer/Register.h"
 #include "platform/toast/Toast.h"
 #include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/Frame.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 
@@ -74,11 +75,9 @@ class RecordingAdManager : public IAdManager {
 // frame, and optionally a real backend server on loopback behind the bootstrap's backend manager.
 class StoryTest : public ::testing::Test {
  protected:
-  static constexpr float STEP = engine::Clock::DEFAULT_FIXED_DELTA_TIME;
+  static constexpr float STEP = test_support::FRAME;
 
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "story-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
     StorySelection::ClearSelection();
     StorySelection::SetSeason(1);
     RecordingAdManager::Seen() = {};
@@ -115,7 +114,6 @@ class StoryTest : public ::testing::Test {
     BackendManager::SetSelectedStage({});
     StorySelection::ClearSelection();
     StorySelection::SetSeason(1);
-    std::filesystem::remove_all(dir);
   }
 
   virtual bool WithBackend() const { return false; }
@@ -220,7 +218,8 @@ class StoryTest : public ::testing::Test {
     return static_cast<std::size_t>(std::count(events.begin(), events.end(), std::string(event)));
   }
 
-  std::filesystem::path dir;
+  test_support::ScratchFolder scratch_{"story"};
+  const std::filesystem::path dir = scratch_.Path();
   std::unique_ptr<services::backend::testing::BackendTestServer> server;
   std::unique_ptr<engine::HeadlessHarness> harness;
   std::vector<std::string> errors;

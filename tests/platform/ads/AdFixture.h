@@ -27,6 +27,7 @@
 #include "platform/ads/RewardedAd.h"
 #include "platform/localization/Localization.h"
 #include "tests/platform/ads/OverlayQueries.h"
+#include "tests/support/Frame.h"
 
 namespace platform::ads::testing {
 
@@ -36,7 +37,7 @@ namespace platform::ads::testing {
 class AdTest : public ::testing::Test {
  protected:
   static constexpr int WIDTH = engine::Screen::DEFAULT_WIDTH, HEIGHT = engine::Screen::DEFAULT_HEIGHT;
-  static constexpr float FRAME = 0.02f;  // seconds
+  static constexpr float FRAME = test_support::FRAME;
   static constexpr float PIXELS_PER_UNIT = WIDTH / 1440.0f;
 
   AdTest()

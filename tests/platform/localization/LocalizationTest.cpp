@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/localization/Localization.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace platform {
 namespace {
@@ -15,12 +16,9 @@ class LocalizationTest : public ::testing::Test {
   engine::ScopedLogSink sink{[this](const engine::LogRecord& r) {
     if (r.level == engine::LogLevel::Error) errors.push_back(r.text);
   }};
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ninja-locale-" + std::to_string(::getpid()));
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override {
-    std::filesystem::remove_all(dir);
-    ASSERT_TRUE(Localization::Load(Localization::DefaultFile()));
-  }
+  test_support::ScratchFolder scratch_{"ninja-locale"};
+  const std::filesystem::path dir = scratch_.Path();
+  void TearDown() override { ASSERT_TRUE(Localization::Load(Localization::DefaultFile())); }
   std::filesystem::path Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return dir / name;

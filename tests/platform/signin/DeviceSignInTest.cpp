@@ -9,6 +9,7 @@
 #include "platform/signin/DeviceSignIn.h"
 #include "tests/platform/backend/PostedQueue.h"
 #include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace platform::signin::testing {
 namespace {
@@ -19,12 +20,7 @@ using services::backend::testing::Storage;
 
 class DeviceSignInTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("signin-" + services::backend::Secrets::RandomHex(4));
-    std::filesystem::create_directories(dir);
-    file = dir / "device-identity.json";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { file = dir / "device-identity.json"; }
 
   static unsigned Mode(const std::filesystem::path& path) {
     struct stat info {};
@@ -32,7 +28,9 @@ class DeviceSignInTest : public ::testing::Test {
     return info.st_mode & 0777;
   }
 
-  std::filesystem::path dir, file;
+  test_support::ScratchFolder scratch_{"signin"};
+  const std::filesystem::path dir = scratch_.Path();
+  std::filesystem::path file;
 };
 
 TEST_F(DeviceSignInTest, TheIdentityIsMadeOnceKeptPrivateAndReused) {
