@@ -14,6 +14,23 @@
 
 namespace platform::backend::testing {
 
+// A listening TCP socket on a free loopback port, with the given queue length; `address`
+// receives where it listens. -1 when it cannot be opened.
+inline int ListenOnLoopback(int backlog, sockaddr_in& address) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener, backlog) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener >= 0) ::close(listener);
+    return -1;
+  }
+  return listener;
+}
+
 // A loopback HTTP server that answers every request with one fixed response, sent at once or
 // a byte at a time: stands for a broken or a slow backend. It serves one connection at a
 // time and stops at once when destroyed, even in the middle of an answer.
@@ -21,14 +38,9 @@ class ScriptedServer {
  public:
   explicit ScriptedServer(std::string response, std::chrono::milliseconds byteInterval = {})
       : response_(std::move(response)), byteInterval_(byteInterval) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe(wake_) != 0) {
+    listener_ = ListenOnLoopback(8, address);
+    if (listener_ < 0 || ::pipe(wake_) != 0) {
       throw std::runtime_error("cannot open the scripted server");
     }
     port_ = ntohs(address.sin_port);
@@ -127,13 +139,9 @@ class ScriptedServer {
 class HangingPort {
  public:
   HangingPort() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    listener_ = ListenOnLoopback(0, address);
+    if (listener_ < 0) {
       throw std::runtime_error("cannot open the hanging port");
     }
     port_ = ntohs(address.sin_port);
