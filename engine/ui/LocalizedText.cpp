@@ -1,5 +1,6 @@
 #include "engine/ui/LocalizedText.h"
 
+#include "common/text/Placeholders.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -17,26 +18,7 @@ LocalizedText::Lookup& CurrentLookup() {
 void LocalizedText::SetLookup(Lookup lookup) { CurrentLookup() = std::move(lookup); }
 
 std::string LocalizedText::Format(std::string_view key, const std::vector<std::string>& arguments) {
-  const std::string pattern = CurrentLookup() ? CurrentLookup()(key) : std::string(key);
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '{') {
-      const std::size_t close = pattern.find('}', i);
-      if (close != std::string::npos && close > i + 1 && close - i <= 4) {
-        const std::string digits = pattern.substr(i + 1, close - i - 1);
-        if (digits.find_first_not_of("0123456789") == std::string::npos) {
-          const std::size_t index = std::stoul(digits);
-          if (index < arguments.size()) {
-            out += arguments[index];
-            i = close;
-            continue;
-          }
-        }
-      }
-    }
-    out += pattern[i];
-  }
-  return out;
+  return common::text::FillPlaceholders(CurrentLookup() ? CurrentLookup()(key) : std::string(key), arguments);
 }
 
 void LocalizedText::SetKey(std::string newKey, std::vector<std::string> newArguments) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "common/text/Placeholders.h"
 #include "engine/base/AssetDirectory.h"
 #include "engine/base/Log.h"
 
@@ -68,24 +69,7 @@ std::string Localization::Get(std::string_view key) {
 }
 
 std::string Localization::Format(std::string_view key, const std::vector<std::string>& arguments) {
-  const std::string pattern = Get(key);
-  std::string out;
-  std::size_t from = 0;
-  for (std::size_t open = pattern.find('{'); open != std::string::npos; open = pattern.find('{', open + 1)) {
-    const std::size_t close = pattern.find('}', open);
-    if (close == std::string::npos) break;
-    const std::string_view digits = std::string_view(pattern).substr(open + 1, close - open - 1);
-    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const std::size_t index = std::stoul(std::string(digits));
-    if (index >= arguments.size()) continue;
-    out.append(pattern, from, open - from);
-    out += arguments[index];
-    from = close + 1;
-    open = close;
-  }
-  out.append(pattern, from, std::string::npos);
-  return out;
+  return common::text::FillPlaceholders(Get(key), arguments);
 }
 
 bool Localization::Has(std::string_view key) { return Table().count(key) != 0; }
