@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/ninja/GameWindow.h"
 #include "apps/ninja/PlaySession.h"
 #include "apps/ninja/Runs.h"
 #include "engine/audio/AudioDevice.h"
@@ -73,11 +74,7 @@ int RunWindowed(const CommandLine& line) {
     engine::Log::Debug("Sound is off (" + error + "); the game goes on silently");
   }
   int result = 0;
-  engine::WindowOptions windowOptions;
-  windowOptions.width = line.width;
-  windowOptions.height = line.height;
-  windowOptions.fullscreen = line.fullscreen;
-  if (std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, &error)) {
+  if (std::unique_ptr<engine::Window> window = engine::Window::Open(GameWindowOptions(line), &error)) {
     ConnectDesktop();
     result = PlayInWindow(line, *window);
     game::DesktopActions::SetHandlers({});

@@ -16,7 +16,7 @@ struct WindowOptions {
   int height = 1110;  // pixels
   bool fullscreen = false;
   bool resizable = true;
-  std::string title = "닌자";
+  std::string title;  // the title bar's text; none unless given
 };
 
 // The desktop window the game is shown in. Frames are drawn in software into a picture the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/backend_api/ApiJson.h"
 #include "common/backend_api/ApiNames.h"
 #include "engine/base/Log.h"
 
@@ -293,10 +294,9 @@ void BackendClient::ExecuteScript(const std::string& name, const json& args, Cal
 
 void BackendClient::UpdateStatistics(const std::vector<StatisticInfo>& statistics,
                                      Callback<std::vector<StatisticInfo>> done) {
-  json list = json::array();
-  for (const StatisticInfo& s : statistics) list.push_back({{field::NAME, s.name}, {field::VALUE, s.value}});
-  Call<std::vector<StatisticInfo>>(route::STATISTICS_UPDATE, {{field::STATISTICS, list}}, std::move(done),
-                                   ReadStatistics);
+  Call<std::vector<StatisticInfo>>(route::STATISTICS_UPDATE,
+                                   {{field::STATISTICS, common::backend_api::StatisticList(statistics)}},
+                                   std::move(done), ReadStatistics);
 }
 
 void BackendClient::GetStatistics(const std::vector<std::string>& names, Callback<std::vector<StatisticInfo>> done) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "common/backend_api/ApiJson.h"
 #include "common/backend_api/ApiNames.h"
 #include "services/backend/ServerLog.h"
 #include "services/backend/ServiceError.h"
@@ -86,6 +87,13 @@ json SignInAnswer(const SignInResult& result) {
           {field::EXPIRES_AT, result.expiresAt}};
 }
 
+// Items by id, as inventories and purchases list them: [{"itemId": id}, ...].
+json ItemList(const std::vector<std::string>& itemIds) {
+  json out = json::array();
+  for (const std::string& id : itemIds) out.push_back({{field::ITEM_ID, id}});
+  return out;
+}
+
 json Rows(const std::vector<LeaderboardRow>& rows) {
   json out = json::array();
   for (const LeaderboardRow& row : rows) {
@@ -98,9 +106,7 @@ json Rows(const std::vector<LeaderboardRow>& rows) {
 }
 
 json Stats(const std::vector<StatisticValue>& values) {
-  json out = json::array();
-  for (const StatisticValue& value : values) out.push_back({{field::NAME, value.name}, {field::VALUE, value.value}});
-  return {{field::STATISTICS, out}};
+  return {{field::STATISTICS, common::backend_api::StatisticList(values)}};
 }
 
 void Answer(httplib::Response& response, int status, const json& body) {
@@ -233,9 +239,7 @@ void InstallRoutes(httplib::Server& server, Store& store) {
   // Money and goods.
   Route(server, store, route::INVENTORY, false, [s](const Body&, const std::string& account) {
     const Inventory inventory = s->GetInventory(account);
-    json items = json::array();
-    for (const std::string& id : inventory.items) items.push_back({{field::ITEM_ID, id}});
-    return json{{field::ITEMS, items}, {field::BALANCES, inventory.balances}};
+    return json{{field::ITEMS, ItemList(inventory.items)}, {field::BALANCES, inventory.balances}};
   });
   Route(server, store, route::STORE, false, [s](const Body& b, const std::string&) {
     const std::string storeId = b.String(field::STORE_ID);
@@ -246,7 +250,7 @@ void InstallRoutes(httplib::Server& server, Store& store) {
   });
   Route(server, store, route::PURCHASE, false, [s](const Body& b, const std::string& account) {
     const PurchaseResult result = s->Purchase(account, ReadPurchase(b));
-    return json{{field::ITEMS, json::array({{{field::ITEM_ID, result.itemId}}})},
+    return json{{field::ITEMS, ItemList(result.items)},
                 {field::CURRENCY, result.currency},
                 {field::PRICE, result.price},
                 {field::BALANCES, result.balances}};

@@ -8,57 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "common/backend_api/ApiTypes.h"
 #include "services/backend/Database.h"
 #include "services/backend/TitleConfig.h"
 
 namespace services::backend {
 
-struct SignInResult {
-  std::string playerId;
-  std::string sessionTicket;  // given to the client once; only its hash is stored
-  bool newlyCreated = false;
+// The API's values (common/backend_api/ApiTypes.h) as the store returns them.
+using common::backend_api::AccountInfo;
+using common::backend_api::Inventory;
+using common::backend_api::LeaderboardRow;
+using common::backend_api::PurchaseRequest;
+using common::backend_api::PurchaseResult;
+using common::backend_api::StatisticValue;
+using common::backend_api::StoreEntry;
+
+// A sign-in as the server answers it: the game's part, with the session it opened.
+struct SignInResult : common::backend_api::SignInInfo {
+  std::string sessionTicket;   // given to the client once; only its hash is stored
   std::int64_t expiresAt = 0;  // seconds since 1970
-};
-
-struct AccountInfo {
-  std::string playerId;
-  std::string displayName;  // empty until the player has chosen one
-};
-
-struct Inventory {
-  std::vector<std::string> items;  // in the order they were acquired
-  std::map<std::string, std::int64_t> balances;
-};
-
-struct PurchaseRequest {
-  std::string itemId;
-  std::optional<std::string> storeId;  // none: the catalog price
-  std::string currency;
-  std::int64_t price = 0;
-};
-
-struct PurchaseResult {
-  std::string itemId;
-  std::string currency;
-  std::int64_t price = 0;
-  std::map<std::string, std::int64_t> balances;  // after the purchase
-};
-
-struct StoreEntry {
-  std::string itemId;
-  std::map<std::string, std::uint32_t> prices;
-};
-
-struct StatisticValue {
-  std::string name;
-  std::int64_t value = 0;
-};
-
-struct LeaderboardRow {
-  std::string playerId;
-  std::string displayName;
-  std::int64_t position = 0;  // 0 for the top
-  std::int64_t value = 0;
 };
 
 // Everything the backend keeps, with the title's rules: accounts and sign-in, sessions,

@@ -117,7 +117,7 @@ PurchaseResult Store::Purchase(const std::string& accountId, const PurchaseReque
       if (credited.empty()) throw ServiceError(ErrorKind::LimitExceeded, "the " + currency + " balance is full");
       Ledger(session, accountId, "purchase-grant", currency, amount, credited[0].Int(0), item.itemId);
     }
-    result.itemId = item.itemId;
+    result.items = {item.itemId};
     result.currency = request.currency;
     result.price = request.price;
     result.balances = Balances(session, accountId);
