@@ -60,6 +60,9 @@ class MultiplayerService final : public engine::EngineModule, private ClientList
   const std::string& NickName() const { return nickname_; }
   void SetGameVersion(std::string version) { gameVersion_ = std::move(version); }
   const std::string& GameVersion() const { return gameVersion_; }
+  // The backend's signed statement of who this player is, for the next connect.
+  void SetRoomTicket(std::string ticket) { roomTicket_ = std::move(ticket); }
+  const std::string& RoomTicket() const { return roomTicket_; }
   // On: a scene the master client loads through the service is loaded by every member.
   void SetAutomaticallySyncScene(bool on) { autoSyncScene_ = on; }
   bool AutomaticallySyncScene() const { return autoSyncScene_; }
@@ -196,6 +199,7 @@ class MultiplayerService final : public engine::EngineModule, private ClientList
   std::unique_ptr<MultiplayerClient> client_;
   std::string nickname_;
   std::string gameVersion_;
+  std::string roomTicket_;
   bool autoSyncScene_ = false;
   int serializationRate_ = DEFAULT_SERIALIZATION_RATE;
   std::int64_t nextSerializeMs_ = 0;  // server clock

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/InputScript.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace apps {
 namespace {
@@ -34,10 +34,6 @@ FrameFlags Flags(const engine::InputState& input) {
   return flags;
 }
 
-std::filesystem::path ScratchFile(const std::string& name) {
-  return std::filesystem::temp_directory_path() / ("ninja-" + name + "-" + std::to_string(::getpid()) + ".jsonl");
-}
-
 // The events a window would queue in each frame (counted from 1), including presses and
 // releases within one frame and repeated presses of a held key.
 const std::map<int, std::vector<std::pair<Key, bool>>> EVENTS = {
@@ -53,7 +49,8 @@ const std::map<int, std::vector<std::pair<Key, bool>>> EVENTS = {
 constexpr int FRAMES = 14;  // Left stays held to the end
 
 TEST(KeyRecorderTest, ItsScriptReplaysEveryFramesKeysExactly) {
-  const std::filesystem::path file = ScratchFile("keys");
+  const test_support::ScratchFolder folder("key-recorder");
+  const std::filesystem::path file = folder.Path("keys.jsonl");
   std::vector<FrameFlags> played;
   {
     engine::Engine engine;
@@ -85,7 +82,6 @@ TEST(KeyRecorderTest, ItsScriptReplaysEveryFramesKeysExactly) {
   // Only changes are written: the repeat in frame 2 and the quiet frames have no lines.
   EXPECT_TRUE(script->LinesFor(2).empty());
   EXPECT_TRUE(script->LinesFor(3).empty());
-  std::filesystem::remove(file);
 }
 
 TEST(KeyRecorderTest, AnUnwritableFileIsRefusedAndARunOfNoFramesHasNoEnd) {
@@ -94,7 +90,8 @@ TEST(KeyRecorderTest, AnUnwritableFileIsRefusedAndARunOfNoFramesHasNoEnd) {
   EXPECT_EQ(KeyRecorder::Open(engine, "/nonexistent-folder/run.jsonl", error), nullptr);
   EXPECT_EQ(error, "cannot write the recording to /nonexistent-folder/run.jsonl");
 
-  const std::filesystem::path file = ScratchFile("empty");
+  const test_support::ScratchFolder folder("key-recorder");
+  const std::filesystem::path file = folder.Path("empty.jsonl");
   auto recorder = KeyRecorder::Open(engine, file, error);
   ASSERT_NE(recorder, nullptr);
   EXPECT_TRUE(recorder->Finish());
@@ -102,12 +99,12 @@ TEST(KeyRecorderTest, AnUnwritableFileIsRefusedAndARunOfNoFramesHasNoEnd) {
   ASSERT_TRUE(script) << error;
   EXPECT_TRUE(script->Lines().empty());
   EXPECT_FALSE(ScriptEnd(*script));
-  std::filesystem::remove(file);
 }
 
 TEST(KeyRecorderTest, TheFirstClickIsLoggedAsMissingFromTheRecording) {
   engine::Engine engine;
-  const std::filesystem::path file = ScratchFile("click");
+  const test_support::ScratchFolder folder("key-recorder");
+  const std::filesystem::path file = folder.Path("click.jsonl");
   std::string error;
   auto recorder = KeyRecorder::Open(engine, file, error);
   ASSERT_NE(recorder, nullptr) << error;
@@ -124,7 +121,6 @@ TEST(KeyRecorderTest, TheFirstClickIsLoggedAsMissingFromTheRecording) {
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "Recording: touches and clicks are not recorded, only keys; a replay goes without them"}));
   recorder.reset();
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // A run played as in a window (irregular measured frame times, keys queued as the window
 // queues them) and recorded, then replayed headless as `ninja --headless --map Flat --input`.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -15,6 +14,7 @@
 #include "apps/ninja/PlaySession.h"
 #include "apps/ninja/Runs.h"
 #include "game/character/Ninja.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace apps {
 namespace {
@@ -41,8 +41,6 @@ std::vector<nlohmann::json> NinjaLines(const std::string& output) {
 
 class RecordReplayTest : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(file); }
-
   // Plays `frames` frames with the events, recording into `file`; returns the ninja's state
   // after the last frame.
   nlohmann::json Record(int frames, const std::map<int, std::vector<std::pair<Key, bool>>>& events) {
@@ -74,8 +72,8 @@ class RecordReplayTest : public ::testing::Test {
     return out.str();
   }
 
-  std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("ninja-replay-" + std::to_string(::getpid()) + ".jsonl");
+  test_support::ScratchFolder folder{"record-replay"};
+  const std::filesystem::path file = folder.Path("run.jsonl");
 };
 
 TEST_F(RecordReplayTest, TheReplayEndsWhereThePlayedRunEndedEveryTime) {

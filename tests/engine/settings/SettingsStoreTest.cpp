@@ -12,13 +12,13 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -46,14 +46,6 @@ std::vector<std::string> EntryNames(const fs::path& folder) {
 // Each test gets its own scratch folder and sees the error lines logged while it runs.
 class SettingsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ =
-        fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directories(folder_));
-    file_ = folder_ / "settings.json";
-  }
-
   void TearDown() override {
     std::error_code error;
     // A test may have made folders read-only; make them removable again.
@@ -61,11 +53,11 @@ class SettingsStoreTest : public ::testing::Test {
          it.increment(error)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
-    fs::remove_all(folder_, error);
   }
 
-  fs::path folder_;
-  fs::path file_;
+  test_support::ScratchFolder scratch_{"settings-test"};
+  const fs::path folder_ = scratch_.Path();
+  const fs::path file_ = folder_ / "settings.json";
   std::vector<std::string> errors_;
   ScopedLogSink sink_{[this](const LogRecord& record) {
     if (record.level == LogLevel::Error) errors_.push_back(record.text);

@@ -1,8 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Bitmap.h"
@@ -11,6 +9,7 @@
 #include "engine/window/FrameLoop.h"
 #include "engine/window/Window.h"
 #include "tests/engine/window/SdlEnvironment.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -28,17 +27,15 @@ class FrameLoopTest : public ::testing::Test {
     std::string error;
     window = Window::Open({120, 240, false, true, "test"}, &error);
     ASSERT_NE(window, nullptr) << error;
-    dir = std::filesystem::temp_directory_path() / ("frame-loop-" + std::to_string(::getpid()));
   }
   void TearDown() override {
     engine.reset();
     window.reset();
-    std::filesystem::remove_all(dir);
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
   }
   std::unique_ptr<Window> window;
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-  std::filesystem::path dir;
+  test_support::ScratchFolder folder{"frame-loop"};
 };
 
 TEST_F(FrameLoopTest, RunsTheFramesAskedForAndSavesTheLastOne) {
@@ -48,12 +45,12 @@ TEST_F(FrameLoopTest, RunsTheFramesAskedForAndSavesTheLastOne) {
   EXPECT_EQ(Screen::Width(), window->PixelWidth());
   FrameLoop::Options options;
   options.frames = 5;
-  options.screenshotAtEnd = dir / "last.png";
+  options.screenshotAtEnd = folder.Path("last.png");
   ASSERT_EQ(loop.Run(options), 0);
   EXPECT_EQ(loop.FramesRun(), 5);
   EXPECT_EQ(counter->updates, 5);
   std::string error;
-  const std::optional<Bitmap> saved = Bitmap::Load(dir / "last.png", &error);
+  const std::optional<Bitmap> saved = Bitmap::Load(folder.Path("last.png"), &error);
   ASSERT_TRUE(saved) << error;
   EXPECT_EQ(saved->Width(), 120);
   EXPECT_EQ(Unpremultiply(saved->At(60, 120)).g, 255);

@@ -16,13 +16,13 @@
 #include "platform/events/EventBus.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
-#include "tests/services/backend/BackendTestServer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace game::testing {
 
-using services::backend::testing::BackendTestServer;
-using services::backend::testing::Storage;
+using test_support::BackendTestServer;
+using test_support::Storage;
 
 // A headless engine, a real backend server on loopback and the backend manager between them,
 // with the toasts and events of the run recorded.
@@ -44,7 +44,7 @@ class BackendManagerTest : public ::testing::Test {
     BackendManager::SetSelectedStage({});
   }
 
-  virtual services::backend::TitleConfig Config() { return services::backend::testing::ShippedConfig(); }
+  virtual services::backend::TitleConfig Config() { return test_support::ShippedConfig(); }
 
   std::unique_ptr<BackendManager> MakeManager(const std::string& version, const std::filesystem::path& identity) {
     return std::make_unique<BackendManager>(

@@ -201,7 +201,7 @@ TEST_F(GoodsFlowTest, ThePaidRenameIsOneOperation) {
 class EmptyInventoryTest : public GoodsFlowTest {
  protected:
   services::backend::TitleConfig Config() override {
-    auto config = services::backend::testing::ShippedConfig();
+    auto config = test_support::ShippedConfig();
     config.initialItems.clear();
     return config;
   }

@@ -10,6 +10,7 @@
 #include "game/core/LoadingOverlay.h"
 #include "game/single_player/TrainingContent.h"
 #include "game/single_player/TrainingManager.h"
+#include "tests/game/single_player/OffscreenFixture.h"
 #include "tests/game/single_player/TutorialFixture.h"
 
 namespace game::testing {
@@ -81,20 +82,9 @@ TEST_F(SinglePlayerLeavingTest, EveryWayOutShowsTheOverlayUntilTheNextSceneHasSt
 }
 
 // A story stage drawn offscreen at half the phone's size, with a signed-up player.
-class StoryBusyTest : public StoryBackendTest {
+class StoryBusyTest : public Offscreen<StoryBackendTest> {
  protected:
-  static constexpr int WIDTH = 720, HEIGHT = 1480;
   static constexpr int CIRCLE = 110;  // pixels: the circle's 220 canvas units at half size
-
-  void SetUp() override {
-    StoryBackendTest::SetUp();
-    E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
-  }
-  void TearDown() override {
-    E().OwnedModule<engine::RenderModule>().SetTarget(nullptr);
-    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-    StoryBackendTest::TearDown();
-  }
 
   // The pixels of the square in the middle of the screen where the circle goes.
   std::vector<engine::Rgba8> Middle() const {
@@ -111,8 +101,6 @@ class StoryBusyTest : public StoryBackendTest {
     }
     return count;
   }
-
-  engine::Renderer renderer{WIDTH, HEIGHT};
 };
 
 TEST_F(StoryBusyTest, TheBackendBusyFlagShowsTheOverlayOverTheStage) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -42,9 +43,9 @@
 #include "platform/localization/Localization.h"
 #include "platform/multiplayer/Register.h"
 #include "platform/toast/Toast.h"
-#include "tests/services/backend/BackendTestServer.h"
 #include "tests/support/Frame.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace game::testing {
 
@@ -83,8 +84,7 @@ class StoryTest : public ::testing::Test {
     RecordingAdManager::Seen() = {};
     platform::Toast::ClearHistory();
     if (WithBackend())
-      server = std::make_unique<services::backend::testing::BackendTestServer>(
-          services::backend::testing::Storage::Sqlite, Config());
+      server = std::make_unique<test_support::BackendTestServer>(test_support::Storage::Sqlite, Config());
     const std::string url = server ? server->Url() : "http://127.0.0.1:9";
     const std::filesystem::path identity = dir / "identity.json";
     Managers::ServiceFactories factories;
@@ -118,7 +118,7 @@ class StoryTest : public ::testing::Test {
 
   virtual bool WithBackend() const { return false; }
   // The backend server's title configuration: the shipped one unless a test needs another.
-  virtual services::backend::TitleConfig Config() { return services::backend::testing::ShippedConfig(); }
+  virtual services::backend::TitleConfig Config() { return test_support::ShippedConfig(); }
   virtual bool WithAd() const { return true; }
   // How the bootstrap makes its advertising manager: the recording double, none without WithAd().
   virtual std::function<std::unique_ptr<IAdManager>()> AdFactory() {
@@ -149,18 +149,28 @@ class StoryTest : public ::testing::Test {
   engine::Engine& E() { return harness->GetEngine(); }
   void Step(int frames = 1) { harness->Step(frames); }
 
-  // Selects the stage and enters the story scene; returns its manager (after the first frame).
-  StoryGameManager* Enter(int mapCode) {
-    StorySelection::SelectStage(mapCode);
-    EXPECT_TRUE(E().LoadScene(SceneNames::STORY_GAME));
+  // Loads `scene` and returns its manager, the `Manager` on the object `managerName`, once
+  // the manager's Start has run.
+  template <typename Manager>
+  Manager* EnterScene(std::string_view scene, std::string_view managerName) {
+    EXPECT_TRUE(E().LoadScene(scene));
     Step(1);  // the scene is built at the end of this frame
     Step(1);  // its Start runs
-    return Manager();
+    return Found<Manager>(managerName);
   }
-  StoryGameManager* Manager() {
-    engine::GameObject* object = E().Find("StoryGameManager");
-    return object != nullptr ? object->GetComponent<StoryGameManager>() : nullptr;
+  // The `T` on the object at `path`; null when either is missing.
+  template <typename T>
+  T* Found(std::string_view path) {
+    engine::GameObject* object = E().Find(path);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
   }
+
+  // Selects the stage and enters the story scene; returns its manager once it has started.
+  StoryGameManager* Enter(int mapCode) {
+    StorySelection::SelectStage(mapCode);
+    return EnterScene<StoryGameManager>(SceneNames::STORY_GAME, "StoryGameManager");
+  }
+  StoryGameManager* Manager() { return Found<StoryGameManager>("StoryGameManager"); }
   // A finger on the screen for one frame, then lifted.
   void Tap(engine::Vec2 at = {700.0f, 1400.0f}) {
     E().Input().QueuePointer(0, engine::TouchPhase::Began, at);
@@ -220,7 +230,7 @@ class StoryTest : public ::testing::Test {
 
   test_support::ScratchFolder scratch_{"story"};
   const std::filesystem::path dir = scratch_.Path();
-  std::unique_ptr<services::backend::testing::BackendTestServer> server;
+  std::unique_ptr<test_support::BackendTestServer> server;
   std::unique_ptr<engine::HeadlessHarness> harness;
   std::vector<std::string> errors;
   std::vector<std::string> events;

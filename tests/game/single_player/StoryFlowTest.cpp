@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
@@ -18,6 +17,7 @@
 #include "game/single_player/StoryTimerText.h"
 #include "platform/localization/Localization.h"
 #include "tests/game/single_player/StoryFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace game::testing {
 namespace {
@@ -270,21 +270,17 @@ TEST_F(StoryFlowTest, NoBackendMeansNoRecordButTheClearWindow) {
 }
 
 TEST(StorySettingsTest, TeleportNamesComeFromTheSettingsFile) {
-  const auto file = std::filesystem::temp_directory_path() / "story-settings-test.json";
-  {
-    std::ofstream out(file);
-    out << R"({"teleportNames": ["tester"], "bannerUrls": ["https://a.example", "https://b.example"]})";
-  }
+  const test_support::ScratchFolder folder("story-settings");
+  const auto file = folder.Path("settings.json");
+  folder.Write("settings.json",
+               R"({"teleportNames": ["tester"], "bannerUrls": ["https://a.example", "https://b.example"]})");
   const StorySettings custom = StorySettings::Load(file);
   EXPECT_TRUE(custom.MayTeleport("tester"));
   EXPECT_FALSE(custom.MayTeleport("tamrix"));
   EXPECT_FALSE(custom.MayTeleport(""));
   EXPECT_EQ(custom.bannerUrls.size(), 2u);
 
-  {
-    std::ofstream out(file);
-    out << R"({"teleportNames": "tamrix"})";
-  }
+  folder.Write("settings.json", R"({"teleportNames": "tamrix"})");
   std::vector<std::string> logged;
   {
     engine::ScopedLogSink sink([&](const engine::LogRecord& record) {
@@ -296,7 +292,6 @@ TEST(StorySettingsTest, TeleportNamesComeFromTheSettingsFile) {
     EXPECT_FALSE(broken.MayTeleport("Tamrix"));
   }
   EXPECT_EQ(logged.size(), 2u) << "one line per unusable key";
-  std::filesystem::remove(file);
 
   EXPECT_TRUE(StorySettings::Values().MayTeleport("tamrix")) << "the shipped settings";
 }

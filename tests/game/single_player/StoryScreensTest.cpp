@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/single_player/StoryMessages.h"
 #include "platform/toast/ToastView.h"
+#include "tests/game/single_player/OffscreenFixture.h"
 #include "tests/game/single_player/StoryFixture.h"
 
 namespace game::testing {
@@ -15,26 +16,14 @@ namespace {
 // The story scene drawn offscreen at half the phone's size, with a signed-in player (so the
 // promotion banners show): the window panels are where the layout puts them. The pictures
 // are saved into $NINJA_STORY_SHOTS when it names a folder.
-class StoryScreensTest : public StoryBackendTest {
+class StoryScreensTest : public Offscreen<StoryBackendTest> {
  protected:
-  static constexpr int WIDTH = 720, HEIGHT = 1480;
-
   void SetUp() override {
-    StoryBackendTest::SetUp();
+    Offscreen::SetUp();
     platform::ToastView::Create(E());
-    E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
-  }
-  void TearDown() override {
-    E().OwnedModule<engine::RenderModule>().SetTarget(nullptr);
-    StoryBackendTest::TearDown();
   }
 
-  void Save(const char* name) {
-    const char* folder = std::getenv("NINJA_STORY_SHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    std::string error;
-    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
-  }
+  void Save(const char* name) { SaveInto("NINJA_STORY_SHOTS", name); }
   // True when the pixel at (x, y from the top) has the windows' panel colour.
   bool PanelAt(int x, int y) const {
     const engine::Rgba8 p = renderer.PixelAt(x, y);
@@ -50,8 +39,6 @@ class StoryScreensTest : public StoryBackendTest {
     }
     return count;
   }
-
-  engine::Renderer renderer{WIDTH, HEIGHT};
 };
 
 TEST_F(StoryScreensTest, StartClearAndFailureWindows) {

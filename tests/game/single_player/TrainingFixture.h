@@ -35,15 +35,9 @@ class TrainingTest : public StoryTest {
   // once it has started.
   TrainingManager* EnterTraining(std::optional<int> mapCode = 1) {
     if (mapCode) StorySelection::SelectStage(*mapCode);
-    EXPECT_TRUE(E().LoadScene(SceneNames::TRAINING));
-    Step(1);  // the scene is built at the end of this frame
-    Step(1);  // its Start runs
-    return Training();
+    return EnterScene<TrainingManager>(SceneNames::TRAINING, "TrainingManager");
   }
-  TrainingManager* Training() {
-    engine::GameObject* object = E().Find("TrainingManager");
-    return object != nullptr ? object->GetComponent<TrainingManager>() : nullptr;
-  }
+  TrainingManager* Training() { return Found<TrainingManager>("TrainingManager"); }
 
   // Counts the failures reported from now on (after the manager has seen each).
   int& CountFailures() {

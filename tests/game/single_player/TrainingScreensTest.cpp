@@ -6,6 +6,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/game/single_player/OffscreenFixture.h"
 #include "tests/game/single_player/TrainingFixture.h"
 
 namespace game::testing {
@@ -14,20 +15,8 @@ namespace {
 // The training scene drawn offscreen at half the phone's size. The test stage draws nothing
 // of its own, so the floor, the spikes and the finish get plain rectangles first. The
 // pictures are saved into $NINJA_TRAINING_SHOTS when it names a folder.
-class TrainingScreensTest : public TrainingTest {
+class TrainingScreensTest : public Offscreen<TrainingTest> {
  protected:
-  static constexpr int WIDTH = 720, HEIGHT = 1480;
-
-  void SetUp() override {
-    TrainingTest::SetUp();
-    E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
-  }
-  void TearDown() override {
-    E().OwnedModule<engine::RenderModule>().SetTarget(nullptr);
-    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-    TrainingTest::TearDown();
-  }
-
   void DrawStage() {
     struct Piece {
       const char* name;
@@ -46,12 +35,7 @@ class TrainingScreensTest : public TrainingTest {
     }
   }
 
-  void Save(const char* name) {
-    const char* folder = std::getenv("NINJA_TRAINING_SHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    std::string error;
-    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
-  }
+  void Save(const char* name) { SaveInto("NINJA_TRAINING_SHOTS", name); }
   // The pixel at the screen point `at` (origin bottom-left, as touches are).
   engine::Rgba8 At(engine::Vec2 at) const {
     return renderer.PixelAt(static_cast<int>(at.x), HEIGHT - 1 - static_cast<int>(at.y));
@@ -59,8 +43,6 @@ class TrainingScreensTest : public TrainingTest {
   static bool Near(engine::Rgba8 p, int r, int g, int b) {
     return std::abs(p.r - r) < 12 && std::abs(p.g - g) < 12 && std::abs(p.b - b) < 12;
   }
-
-  engine::Renderer renderer{WIDTH, HEIGHT};
 };
 
 TEST_F(TrainingScreensTest, ToolsRespawnPointAndPauseWindow) {

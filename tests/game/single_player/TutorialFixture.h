@@ -50,16 +50,8 @@ class TutorialTest : public StoryTest {
   }
 
   // Enters the tutorial; returns its manager once it has started.
-  TutorialManager* EnterTutorial() {
-    EXPECT_TRUE(E().LoadScene(SceneNames::TUTORIAL));
-    Step(1);  // the scene is built at the end of this frame
-    Step(1);  // its Start runs
-    return Tutorial();
-  }
-  TutorialManager* Tutorial() {
-    engine::GameObject* object = E().Find("TutorialManager");
-    return object != nullptr ? object->GetComponent<TutorialManager>() : nullptr;
-  }
+  TutorialManager* EnterTutorial() { return EnterScene<TutorialManager>(SceneNames::TUTORIAL, "TutorialManager"); }
+  TutorialManager* Tutorial() { return Found<TutorialManager>("TutorialManager"); }
   // Holds the arrow key `key` until `done` holds (false after `frames` frames), then lets go.
   bool WalkUntil(engine::Key key, const std::function<bool()>& done, int frames = 600) {
     Hold(key, true);

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/character/ControlNames.h"
+#include "tests/game/single_player/OffscreenFixture.h"
 #include "tests/game/single_player/TutorialFixture.h"
 
 namespace game::testing {
@@ -15,26 +16,9 @@ namespace {
 
 // The tutorial drawn offscreen at half the phone's size. The pictures are saved into
 // $NINJA_TUTORIAL_SHOTS when it names a folder.
-class TutorialScreensTest : public TutorialTest {
+class TutorialScreensTest : public Offscreen<TutorialTest> {
  protected:
-  static constexpr int WIDTH = 720, HEIGHT = 1480;
-
-  void SetUp() override {
-    TutorialTest::SetUp();
-    E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
-  }
-  void TearDown() override {
-    E().OwnedModule<engine::RenderModule>().SetTarget(nullptr);
-    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-    TutorialTest::TearDown();
-  }
-
-  void Save(const char* name) {
-    const char* folder = std::getenv("NINJA_TUTORIAL_SHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    std::string error;
-    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
-  }
+  void Save(const char* name) { SaveInto("NINJA_TUTORIAL_SHOTS", name); }
   // The screen point (origin bottom-left) of a point `offset` canvas units from an element's centre.
   engine::Vec2 ScreenOf(engine::GameObject& element, engine::Vec2 offset = {}) {
     engine::UISystem& ui = engine::UISystem::Of(E());
@@ -57,8 +41,6 @@ class TutorialScreensTest : public TutorialTest {
     }
     return count;
   }
-
-  engine::Renderer renderer{WIDTH, HEIGHT};
 };
 
 // Step 0: the pointer (yellow) stands above the weapon button, the instruction is written at

@@ -8,7 +8,7 @@
 
 #include "platform/backend/BackendClient.h"
 #include "tests/platform/backend/PostedQueue.h"
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace platform::backend::testing {
 namespace {

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 #include "tests/services/room/EnetCrowd.h"
 
 namespace platform::multiplayer::testing {
@@ -23,8 +20,8 @@ TEST_F(KeepAliveTest, TheConnectionSurvivesTheBackgroundForItsWindowOnly) {
   for (float window : {30.0f, 10.0f, 3.0f}) {
     SCOPED_TRACE(window);
     MakeWorld(Transport::InMemory);
-    auto& host = World().InRoom("host", "room", true);
-    auto& away = World().InRoom("away", "room", false);
+    auto& host = InRoom("host", "room", true);
+    auto& away = InRoom("away", "room", false);
     away.S().SetKeepAliveInBackground(window);
     away.E().SetApplicationPaused(true);
     const std::int64_t pausedAt = World().NowMs();
@@ -32,20 +29,21 @@ TEST_F(KeepAliveTest, TheConnectionSurvivesTheBackgroundForItsWindowOnly) {
                       100000);
     EXPECT_TRUE(away.S().InRoom());
     EXPECT_FALSE(host.recorder.Has("PlayerLeft away"));
-    ASSERT_TRUE(World().StepUntil([&] { return away.recorder.Has("Disconnected BackgroundTimeout"); }, 60));
+    ASSERT_TRUE(World().StepUntil([&] { return away.recorder.Has("Disconnected BackgroundTimeout"); },
+                                  test_support::ClientRoom::Frames(1.0f)));
     ASSERT_TRUE(World().StepUntil([&] { return host.recorder.Has("PlayerLeft away"); }));
   }
 }
 
 TEST_F(KeepAliveTest, ComingBackWithinTheWindowKeepsTheConnection) {
   MakeWorld(Transport::InMemory);
-  auto& host = World().InRoom("host", "room", true);
-  auto& away = World().InRoom("away", "room", false);
+  auto& host = InRoom("host", "room", true);
+  auto& away = InRoom("away", "room", false);
   away.S().SetKeepAliveInBackground(3.0f);
   away.E().SetApplicationPaused(true);
-  World().Step(150);  // 2.55 s
+  World().StepSeconds(2.5f);
   away.E().SetApplicationPaused(false);
-  World().Step(300);
+  World().StepSeconds(5.0f);
   EXPECT_TRUE(away.S().InRoom());
   EXPECT_FALSE(host.recorder.Has("PlayerLeft away"));
 }
@@ -54,15 +52,14 @@ TEST_F(KeepAliveTest, ComingBackWithinTheWindowKeepsTheConnection) {
 // the room goes on without it.
 TEST_F(KeepAliveTest, ASilentClientIsTimedOutByTheServer) {
   MakeWorld(Transport::InMemory);
-  auto& host = World().InRoom("host", "room", true);
-  auto& stalled = World().InRoom("stalled", "room", false);
-  std::unique_ptr<MultiplayerWorld::Client> frozen = std::move(World().clients.back());
-  World().clients.pop_back();
-  World().Step(static_cast<int>(19000 / MultiplayerWorld::FRAME_MS));
+  auto& host = InRoom("host", "room", true);
+  auto& stalled = InRoom("stalled", "room", false);
+  std::unique_ptr<test_support::RoomClient> frozen = World().Detach(stalled);
+  World().StepSeconds(19.0f);
   EXPECT_FALSE(host.recorder.Has("PlayerLeft stalled"));
-  World().Step(static_cast<int>(2000 / MultiplayerWorld::FRAME_MS));
+  World().StepSeconds(2.0f);
   EXPECT_TRUE(host.recorder.Has("PlayerLeft stalled"));
-  frozen->engine->RunFrame(0.017f);
+  frozen->E().RunFrame(test_support::FRAME);
   EXPECT_TRUE(stalled.recorder.Has("Disconnected IdleTimeout"));
   EXPECT_FALSE(stalled.S().IsConnected());
 }
@@ -70,8 +67,8 @@ TEST_F(KeepAliveTest, ASilentClientIsTimedOutByTheServer) {
 using DisconnectTest = MultiplayerTest;
 
 TEST_P(DisconnectTest, EachWayOfLeavingReportsItsCause) {
-  auto& leaver = World().InRoom("leaver", "room", true);
-  auto& stayer = World().InRoom("stayer", "room", false);
+  auto& leaver = InRoom("leaver", "room", true);
+  auto& stayer = InRoom("stayer", "room", false);
   leaver.S().Disconnect();
   ASSERT_TRUE(World().StepUntil([&] { return leaver.recorder.Has("Disconnected ClientRequest"); }));
   EXPECT_FALSE(leaver.recorder.Has("LeftRoom"));
@@ -86,12 +83,12 @@ TEST_P(DisconnectTest, EachWayOfLeavingReportsItsCause) {
 // One member sends bytes that are not the protocol: it alone is dropped, with its cause, and
 // the room plays on.
 TEST_P(DisconnectTest, AMalformedMessageDropsOnlyItsSender) {
-  auto& a = World().InRoom("a", "room", true);
-  auto& bad = World().InRoom("bad", "room", false);
-  auto& c = World().InRoom("c", "room", false);
+  auto& a = InRoom("a", "room", true);
+  auto& bad = InRoom("bad", "room", false);
+  auto& c = InRoom("c", "room", false);
   const std::int32_t id = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return c.S().GetView(id) != nullptr; }));
-  bad.sendRaw({0x02, 0xEE, 0x01});
+  bad.SendRaw({0x02, 0xEE, 0x01});
   ASSERT_TRUE(World().StepUntil([&] { return bad.recorder.Has("Disconnected ProtocolError"); }));
   ASSERT_TRUE(World().StepUntil([&] { return a.recorder.Has("PlayerLeft bad") && c.recorder.Has("PlayerLeft bad"); }));
   c.S().GetView(id)->RPC("ChangeSkin", RpcTarget::Others, "still playing");
@@ -125,7 +122,7 @@ TEST_F(CrowdedAddressTest, OneAddressCannotCrowdOutTheOthers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    roomserver::ServerConfig config = MultiplayerWorld::ServerSettings();
+    roomserver::ServerConfig config = test_support::ClientRoom::ServerSettings();
     config.maxClients = 8;
     config.maxClientsPerAddress = 4;
     MakeWorld(Transport::Enet, 0, config);
@@ -135,8 +132,8 @@ TEST_F(CrowdedAddressTest, OneAddressCannotCrowdOutTheOthers) {
     // Half-open connections are closed after the hello time-out (2 s), long before the idle one.
     EXPECT_TRUE(crowd.WaitUntil([&] { return crowd.Closed(c.closedWith) > 0; }, 5));
 
-    auto& host = World().InRoom("host", "room", true);
-    auto& guest = World().InRoom("guest", "room", false);
+    auto& host = InRoom("host", "room", true);
+    auto& guest = InRoom("guest", "room", false);
     ASSERT_TRUE(guest.S().InRoom());
     guest.S().RaiseEvent(3, Value("made it"));
     ASSERT_TRUE(World().StepUntil([&] { return host.recorder.Has("Event 3 from 2 " + Value("made it").ToString()); }));
@@ -149,25 +146,20 @@ class ServerGoneTest : public MultiplayerFixture {};
 
 TEST_F(ServerGoneTest, AShutdownAndAnUnreachableServerAreReportedAsSuch) {
   MakeWorld(Transport::InMemory);
-  auto& client = World().InRoom("client", "room", true);
+  auto& client = InRoom("client", "room", true);
   World().Network().Server().Shutdown();
   ASSERT_TRUE(World().StepUntil([&] { return client.recorder.Has("Disconnected ServerShutdown"); }));
 
-  // Nobody listens on this port: connecting fails after the connect time-out.
-  MultiplayerWorld::Client lonely;
-  lonely.engine = std::make_unique<engine::Engine>();
-  MultiplayerService& service = MultiplayerService::Of(*lonely.engine);
-  service.AddCallbackTarget(&lonely.recorder);
-  service.SetNickName("lonely");
-  service.SetServer("127.0.0.1", 9);
-  ASSERT_TRUE(service.ConnectUsingSettings());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (!lonely.recorder.Has("Disconnected ConnectFailed") && std::chrono::steady_clock::now() < deadline) {
-    lonely.engine->RunFrame(0.017f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(lonely.recorder.Has("Disconnected ConnectFailed")) << ::testing::PrintToString(lonely.recorder.lines);
-  EXPECT_FALSE(service.IsConnected());
+  // Nobody listens on this port: the service's own ENet transport fails after its connect
+  // time-out (real time).
+  MakeWorld(Transport::Enet);
+  auto& lonely = AddClient("lonely");
+  lonely.S().SetTransportFactory(nullptr);
+  lonely.S().SetServer("127.0.0.1", 9);
+  ASSERT_TRUE(lonely.S().ConnectUsingSettings());
+  EXPECT_TRUE(World().StepUntil([&] { return lonely.recorder.Has("Disconnected ConnectFailed"); }))
+      << ::testing::PrintToString(lonely.recorder.lines);
+  EXPECT_FALSE(lonely.S().IsConnected());
 }
 
 }  // namespace

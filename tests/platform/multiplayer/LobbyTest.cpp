@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
@@ -25,9 +25,9 @@ RoomOptions NormalRoom(std::uint8_t capacity, int mode) {
 using LobbyTest = MultiplayerTest;
 
 TEST_P(LobbyTest, ClientsOfDifferentVersionsNeverMeet) {
-  auto& kim = World().InRoom("kim", "kim의 방", true, NormalRoom(4, 0));
-  auto& park = World().Connected("park", "1.0");
-  auto& lee = World().Connected("lee", "1.1");
+  auto& kim = InRoom("kim", "kim의 방", true, NormalRoom(4, 0));
+  auto& park = Connected("park", "1.0");
+  auto& lee = Connected("lee", "1.1");
   park.S().JoinLobby();
   lee.S().JoinLobby();
   ASSERT_TRUE(World().StepUntil([&] { return park.recorder.rooms.size() == 1 && lee.recorder.Has("JoinedLobby"); }));
@@ -48,11 +48,11 @@ TEST_P(LobbyTest, ClientsOfDifferentVersionsNeverMeet) {
 }
 
 TEST_P(LobbyTest, TheLobbyListsRoomsWithTheirListedPropertiesAndFollowsChanges) {
-  auto& watcher = World().Connected("watcher");
+  auto& watcher = Connected("watcher");
   watcher.S().JoinLobby();
   ASSERT_TRUE(World().StepUntil([&] { return watcher.S().InLobby(); }));
-  auto& host = World().InRoom("host", "racing room", true, NormalRoom(4, 0));
-  auto& other = World().InRoom("other", "survival room", true, NormalRoom(2, 1));
+  auto& host = InRoom("host", "racing room", true, NormalRoom(4, 0));
+  auto& other = InRoom("other", "survival room", true, NormalRoom(2, 1));
   ASSERT_TRUE(World().StepUntil([&] { return watcher.recorder.rooms.size() == 2; }));
 
   const RoomInfo& racing = watcher.recorder.rooms.at("racing room");
@@ -65,7 +65,7 @@ TEST_P(LobbyTest, TheLobbyListsRoomsWithTheirListedPropertiesAndFollowsChanges) 
   EXPECT_EQ(watcher.recorder.rooms.at("survival room").properties.at("mode"), Value(std::int32_t{1}));
 
   // A member joins, a listed property changes, a room closes: the list follows.
-  auto& guest = World().InRoom("guest", "racing room", false);
+  auto& guest = InRoom("guest", "racing room", false);
   host.S().CurrentRoom()->SetCustomProperties({{"map", Value(std::int32_t{3})}});
   other.S().CurrentRoom()->SetIsOpen(false);
   ASSERT_TRUE(World().StepUntil([&] {
@@ -94,9 +94,9 @@ TEST_P(LobbyTest, TheLobbyListsRoomsWithTheirListedPropertiesAndFollowsChanges) 
 }
 
 TEST_P(LobbyTest, RoomListChangesAreGatheredIntoOnePush) {
-  auto& watcher = World().Connected("watcher");
+  auto& watcher = Connected("watcher");
   watcher.S().JoinLobby();
-  auto& host = World().InRoom("host", "room", true, NormalRoom(4, 0));
+  auto& host = InRoom("host", "room", true, NormalRoom(4, 0));
   ASSERT_TRUE(World().StepUntil([&] { return watcher.recorder.rooms.size() == 1; }));
   World().Step(30);
   watcher.recorder.Clear();

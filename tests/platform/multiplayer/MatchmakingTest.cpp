@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
@@ -39,19 +39,19 @@ using MatchmakingTest = MultiplayerTest;
 TEST_P(MatchmakingTest, EveryJoinFailureHasItsOwnCode) {
   RoomOptions two;
   two.MaxPlayers = 2;
-  World().InRoom("full-a", "full", true, two);
-  World().InRoom("full-b", "full", false);
-  auto& closer = World().InRoom("closer", "closed", true);
+  InRoom("full-a", "full", true, two);
+  InRoom("full-b", "full", false);
+  auto& closer = InRoom("closer", "closed", true);
   closer.S().CurrentRoom()->SetIsOpen(false);
   RoomOptions locked;
   locked.CustomRoomProperties = {{"password", Value("1234")}};
-  World().InRoom("locker", "locked", true, locked);
+  InRoom("locker", "locked", true, locked);
   RoomOptions banning;
   banning.CustomRoomProperties = {{"banned", Value("kim,lee,")}};
-  World().InRoom("bouncer", "banning", true, banning);
-  World().InRoom("old", "old version", true);
+  InRoom("bouncer", "banning", true, banning);
+  InRoom("old", "old version", true);
   World().Step(5);
-  auto& other = World().Connected("other", "0.9");
+  auto& other = Connected("other", "0.9");
   other.S().CreateRoom("old version", {});  // the same name exists for another version only
   ASSERT_TRUE(World().StepUntil([&] { return other.recorder.Has("CreatedRoom"); }));
 
@@ -77,8 +77,8 @@ TEST_P(MatchmakingTest, EveryJoinFailureHasItsOwnCode) {
        },
        "CreateRoomFailed InvalidArgument"},
   };
-  auto& lee = World().Connected("lee", "0.9");
-  auto& kim = World().Connected("kim");
+  auto& lee = Connected("lee", "0.9");
+  auto& kim = Connected("kim");
   for (const Case& c : cases) {
     kim.recorder.Clear();
     c.attempt(kim.S());
@@ -91,7 +91,7 @@ TEST_P(MatchmakingTest, EveryJoinFailureHasItsOwnCode) {
   EXPECT_TRUE(lee.recorder.Has("JoinRoomFailed GameVersionMismatch"));
 
   // The right password, and a nickname that only starts like a banned one, get in.
-  auto& le = World().Connected("le");
+  auto& le = Connected("le");
   kim.S().JoinRoom("locked", "1234");
   le.S().JoinRoom("banning");
   EXPECT_TRUE(World().StepUntil([&] { return kim.S().InRoom() && le.S().InRoom(); }));
@@ -102,16 +102,16 @@ TEST_P(MatchmakingTest, RankedSearchTakesCreatorsStrictlyWithinTheBandAndNeverOn
     const char* id;
     int rating;
   };
-  std::vector<MultiplayerWorld::Client*> creators;
+  std::vector<TestClient*> creators;
   for (const Creator& creator : {Creator{"at-850", 850}, Creator{"at-1150", 1150}, Creator{"me", 1000}}) {
-    auto& client = World().Connected(creator.id);
+    auto& client = Connected(creator.id);
     creators.push_back(&client);
     client.S().CreateRoom("", RankRoom(creator.rating, creator.id), RANK_LOBBY);
     ASSERT_TRUE(World().StepUntil([&] { return client.S().InRoom(); }));
     EXPECT_EQ(client.S().CurrentRoom()->Name().size(), 16u) << "the server names ranked rooms";
   }
   // "me" searches from another device: its own room is not a candidate, nor are the edges.
-  auto& me = World().Connected("me-again");
+  auto& me = Connected("me-again");
   me.S().JoinRandomRoom(RankSearch(1000, "me"));
   ASSERT_TRUE(World().StepUntil([&] { return !me.recorder.StartingWith("JoinRandomFailed").empty(); }));
   EXPECT_TRUE(me.recorder.Has("JoinRandomFailed NoMatchFound"));
@@ -121,12 +121,12 @@ TEST_P(MatchmakingTest, RankedSearchTakesCreatorsStrictlyWithinTheBandAndNeverOn
   // Creators at 851 and 1149 are found.
   std::set<std::string> joined;
   for (const Creator& creator : {Creator{"at-851", 851}, Creator{"at-1149", 1149}}) {
-    auto& client = World().Connected(creator.id);
+    auto& client = Connected(creator.id);
     client.S().CreateRoom("", RankRoom(creator.rating, creator.id), RANK_LOBBY);
     ASSERT_TRUE(World().StepUntil([&] { return client.S().InRoom(); }));
   }
   for (const char* searcher : {"s1", "s2"}) {
-    auto& client = World().Connected(searcher);
+    auto& client = Connected(searcher);
     client.S().JoinRandomRoom(RankSearch(1000, searcher));
     ASSERT_TRUE(World().StepUntil([&] { return client.S().InRoom(); })) << searcher;
     const protocol::Value* creatorId = client.S().CurrentRoom()->Property("C1");
@@ -137,16 +137,16 @@ TEST_P(MatchmakingTest, RankedSearchTakesCreatorsStrictlyWithinTheBandAndNeverOn
   EXPECT_EQ(joined, (std::set<std::string>{"at-851", "at-1149"}));
 
   // Both found rooms are now full: the next search finds nothing again.
-  auto& late = World().Connected("late");
+  auto& late = Connected("late");
   late.S().JoinRandomRoom(RankSearch(1000, "late"));
   ASSERT_TRUE(World().StepUntil([&] { return !late.recorder.StartingWith("JoinRandomFailed").empty(); }));
   EXPECT_TRUE(late.recorder.Has("JoinRandomFailed NoMatchFound"));
 }
 
 TEST_P(MatchmakingTest, AFilterThatDoesNotParseIsAnErrorNotANoMatch) {
-  auto& creator = World().Connected("creator");
+  auto& creator = Connected("creator");
   creator.S().CreateRoom("", RankRoom(1000, "creator"), RANK_LOBBY);
-  auto& searcher = World().Connected("searcher");
+  auto& searcher = Connected("searcher");
   JoinRandomRoomParams broken = RankSearch(1000, "searcher");
   broken.SqlLobbyFilter = "C0 > 850 AND AND C1 != 'x'";
   searcher.S().JoinRandomRoom(broken);
@@ -158,19 +158,19 @@ TEST_P(MatchmakingTest, AFilterThatDoesNotParseIsAnErrorNotANoMatch) {
 }
 
 TEST_P(MatchmakingTest, PasswordAndBanAreEnforcedByTheServer) {
-  auto& watcher = World().Connected("watcher");
+  auto& watcher = Connected("watcher");
   watcher.S().JoinLobby();
   RoomOptions options;
   options.CustomRoomProperties = {{"password", Value("s3cret")}, {"banned", Value("")}};
   options.CustomRoomPropertiesForLobby = {"password", "banned"};
-  auto& master = World().InRoom("master", "private", true, options);
+  auto& master = InRoom("master", "private", true, options);
   ASSERT_TRUE(World().StepUntil([&] { return watcher.recorder.rooms.contains("private"); }));
   EXPECT_TRUE(watcher.recorder.rooms.at("private").hasPassword);
   EXPECT_FALSE(watcher.recorder.rooms.at("private").properties.contains("password"));
   EXPECT_FALSE(master.S().CurrentRoom()->CustomProperties().contains("password"));
   EXPECT_TRUE(master.S().CurrentRoom()->HasPassword());
 
-  auto& lee = World().Connected("lee");
+  auto& lee = Connected("lee");
   lee.S().JoinRoom("private", "s3cret");
   ASSERT_TRUE(World().StepUntil([&] { return lee.S().InRoom() && master.S().CurrentRoom()->PlayerCount() == 2; }));
   // Kicking: the master bans the nickname; lee leaves and cannot come back.
@@ -182,7 +182,7 @@ TEST_P(MatchmakingTest, PasswordAndBanAreEnforcedByTheServer) {
   ASSERT_TRUE(World().StepUntil([&] { return lee.recorder.Has("JoinRoomFailed Banned"); }));
   // A random join never lands in a room with a password.
   JoinRandomRoomParams any;
-  auto& drifter = World().Connected("drifter");
+  auto& drifter = Connected("drifter");
   drifter.S().JoinRandomRoom(any);
   ASSERT_TRUE(World().StepUntil([&] { return drifter.recorder.Has("JoinRandomFailed NoMatchFound"); }));
 }

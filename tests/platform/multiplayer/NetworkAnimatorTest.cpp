@@ -9,12 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "platform/multiplayer/NetworkAnimator.h"
 #include "platform/multiplayer/Register.h"
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
 
-// The "Animated" template (MultiplayerWorld.cpp) synchronises the bool Jump and the trigger
+// The "Animated" template (MultiplayerFixture.cpp) synchronises the bool Jump and the trigger
 // Attack; Run, Wave and Speed are local.
 class NetworkAnimatorTest : public MultiplayerFixture {
  protected:
@@ -23,28 +23,28 @@ class NetworkAnimatorTest : public MultiplayerFixture {
     MakeWorld(Transport::InMemory);
   }
 
-  static engine::Animator& AnimatorOf(MultiplayerWorld::Client& client, std::int32_t viewId) {
+  static engine::Animator& AnimatorOf(TestClient& client, std::int32_t viewId) {
     return *client.S().GetView(viewId)->gameObject().GetComponent<engine::Animator>();
   }
-  static NetworkAnimator& SyncOf(MultiplayerWorld::Client& client, std::int32_t viewId) {
+  static NetworkAnimator& SyncOf(TestClient& client, std::int32_t viewId) {
     return *client.S().GetView(viewId)->gameObject().GetComponent<NetworkAnimator>();
   }
-  std::int32_t Spawn(MultiplayerWorld::Client& owner) {
+  std::int32_t Spawn(TestClient& owner) {
     return owner.S().Instantiate("Animated", {})->GetComponent<NetworkView>()->ViewID;
   }
-  bool Appeared(MultiplayerWorld::Client& client, std::int32_t viewId) {
+  bool Appeared(TestClient& client, std::int32_t viewId) {
     return World().StepUntil([&] { return client.S().GetView(viewId) != nullptr; });
   }
 };
 
 TEST_F(NetworkAnimatorTest, ChosenBoolsFollowAtOnceAndOthersStayLocal) {
-  auto& owner = World().InRoom("owner", "room", true);
-  auto& watcher = World().InRoom("watcher", "room", false);
+  auto& owner = InRoom("owner", "room", true);
+  auto& watcher = InRoom("watcher", "room", false);
   const std::int32_t id = Spawn(owner);
   ASSERT_TRUE(Appeared(watcher, id));
   // One state update a second: a change that shows within a few frames came on its own.
   owner.S().SetSerializationRate(1);
-  World().Step(90);
+  World().StepSeconds(1.5f);
 
   engine::Animator& source = AnimatorOf(owner, id);
   engine::Animator& copy = AnimatorOf(watcher, id);
@@ -62,26 +62,27 @@ TEST_F(NetworkAnimatorTest, ChosenBoolsFollowAtOnceAndOthersStayLocal) {
 
   // The owner's values win over what a copy sets locally, by the next state update at the latest.
   copy.SetBool("Jump", true);
-  World().Step(70);
+  World().StepSeconds(1.2f);
   EXPECT_FALSE(copy.GetBool("Jump"));
   EXPECT_TRUE(source.GetBool("Run")) << "nothing travels back to the owner";
 }
 
 TEST_F(NetworkAnimatorTest, ALateJoinerGetsTheCurrentBools) {
-  auto& owner = World().InRoom("owner", "room", true);
+  auto& owner = InRoom("owner", "room", true);
   const std::int32_t id = Spawn(owner);
   AnimatorOf(owner, id).SetBool("Jump", true);
   World().Step(10);  // alone: nothing is sent
 
-  auto& late = World().InRoom("late", "room", false);
+  auto& late = InRoom("late", "room", false);
   ASSERT_TRUE(Appeared(late, id));
-  EXPECT_TRUE(World().StepUntil([&] { return AnimatorOf(late, id).GetBool("Jump"); }, 20));
+  EXPECT_TRUE(
+      World().StepUntil([&] { return AnimatorOf(late, id).GetBool("Jump"); }, test_support::ClientRoom::Frames(0.3f)));
 }
 
 TEST_F(NetworkAnimatorTest, AChosenTriggerFiresOnceOnEachCopy) {
-  auto& owner = World().InRoom("owner", "room", true);
-  auto& a = World().InRoom("a", "room", false);
-  auto& b = World().InRoom("b", "room", false);
+  auto& owner = InRoom("owner", "room", true);
+  auto& a = InRoom("a", "room", false);
+  auto& b = InRoom("b", "room", false);
   const std::int32_t id = Spawn(owner);
   ASSERT_TRUE(Appeared(a, id));
   ASSERT_TRUE(Appeared(b, id));
@@ -95,8 +96,8 @@ TEST_F(NetworkAnimatorTest, AChosenTriggerFiresOnceOnEachCopy) {
   // Two seconds, twenty state updates: each copy enters Attack exactly once and goes back.
   int attacks[2] = {0, 0};
   bool wasAttacking[2] = {false, false};
-  MultiplayerWorld::Client* copies[2] = {&a, &b};
-  for (int frame = 0; frame < 120; ++frame) {
+  TestClient* copies[2] = {&a, &b};
+  for (int frame = 0; frame < test_support::ClientRoom::Frames(2.0f); ++frame) {
     World().Step();
     for (int i = 0; i < 2; ++i) {
       const bool attacking = AnimatorOf(*copies[i], id).CurrentStateName() == "Attack";
@@ -119,9 +120,9 @@ TEST_F(NetworkAnimatorTest, AChosenTriggerFiresOnceOnEachCopy) {
 
 // The server stamps the true sender; a member that does not control the object is not obeyed.
 TEST_F(NetworkAnimatorTest, ValuesFromAMemberWhoIsNotTheControllerAreDropped) {
-  auto& owner = World().InRoom("owner", "room", true);
-  auto& watcher = World().InRoom("watcher", "room", false);
-  auto& intruder = World().InRoom("intruder", "room", false);
+  auto& owner = InRoom("owner", "room", true);
+  auto& watcher = InRoom("watcher", "room", false);
+  auto& intruder = InRoom("intruder", "room", false);
   const std::int32_t id = Spawn(owner);
   ASSERT_TRUE(Appeared(watcher, id));
   ASSERT_TRUE(Appeared(intruder, id));
@@ -150,7 +151,7 @@ TEST_F(NetworkAnimatorTest, TheListsAreDataFieldsAndOnlyBoolsAndTriggersAreAccep
   engine::ComponentRegistry registry;
   Register(registry);
   ASSERT_NE(registry.Find("NetworkAnimator"), nullptr);
-  auto& client = World().AddClient("solo");
+  auto& client = AddClient("solo");
   engine::GameObject* object = client.E().CreateObject("data");
   auto* sync = static_cast<NetworkAnimator*>(registry.AddTo(*object, "NetworkAnimator"));
   ASSERT_NE(sync, nullptr);
@@ -170,7 +171,7 @@ TEST_F(NetworkAnimatorTest, TheListsAreDataFieldsAndOnlyBoolsAndTriggersAreAccep
 
   // Outside a room, without an animator, nothing breaks and nothing is sent.
   sync->SetTrigger("Attack");
-  client.E().RunFrame(0.017f);
+  World().Step();
 }
 
 }  // namespace

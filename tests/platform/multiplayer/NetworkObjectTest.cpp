@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using protocol::Value;
 
 // What a client has of the networked objects: view id -> (template, owner).
-std::map<std::int32_t, std::pair<std::string, std::int32_t>> Objects(MultiplayerWorld::Client& client) {
+std::map<std::int32_t, std::pair<std::string, std::int32_t>> Objects(TestClient& client) {
   std::map<std::int32_t, std::pair<std::string, std::int32_t>> objects;
   for (engine::GameObject* root : client.E().RootObjects()) {
     if (root->IsDestroying()) continue;
@@ -29,8 +29,8 @@ using NetworkObjectTest = MultiplayerTest;
 TEST_P(NetworkObjectTest, CreationsReachEveryoneWithTheirDataAndALateJoinerGetsEveryLiveOne) {
   RoomOptions options;
   options.CleanupCacheOnLeave = false;
-  auto& a = World().InRoom("a", "room", true, options);
-  auto& b = World().InRoom("b", "room", false);
+  auto& a = InRoom("a", "room", true, options);
+  auto& b = InRoom("b", "room", false);
 
   engine::GameObject* ninja = a.S().Instantiate("Ninja", {1, 2, 0}, 0, 0, {Value("a"), Value("Mina")});
   ASSERT_NE(ninja, nullptr);
@@ -63,7 +63,7 @@ TEST_P(NetworkObjectTest, CreationsReachEveryoneWithTheirDataAndALateJoinerGetsE
   // One is destroyed by its owner; the late joiner gets exactly the three left, in the scene.
   ASSERT_TRUE(b.S().Destroy(thrown));
   World().Step(5);
-  auto& late = World().InRoom("late", "room", false);
+  auto& late = InRoom("late", "room", false);
   ASSERT_TRUE(World().StepUntil([&] { return Objects(late).size() == 3; }));
   World().Step(5);
   EXPECT_EQ(Objects(late), Objects(a));
@@ -76,9 +76,9 @@ TEST_P(NetworkObjectTest, CreationsReachEveryoneWithTheirDataAndALateJoinerGetsE
 }
 
 TEST_P(NetworkObjectTest, OnlyTheOwnerOrTheMasterDestroys) {
-  auto& master = World().InRoom("master", "room", true);
-  auto& b = World().InRoom("b", "room", false);
-  auto& c = World().InRoom("c", "room", false);
+  auto& master = InRoom("master", "room", true);
+  auto& b = InRoom("b", "room", false);
+  auto& c = InRoom("c", "room", false);
   engine::GameObject* mine = b.S().Instantiate("Ninja", {});
   b.S().Instantiate("Ninja", {});
   c.S().Instantiate("Ninja", {});
@@ -106,9 +106,9 @@ TEST_P(NetworkObjectTest, ALeaversObjectsGoOrStayWithTheRoomAsTheRoomSays) {
     MakeWorld(GetParam());
     RoomOptions options;
     options.CleanupCacheOnLeave = cleanup;
-    auto& master = World().InRoom("master", "room", true, options);
-    auto& leaver = World().InRoom("leaver", "room", false);
-    auto& other = World().InRoom("other", "room", false);
+    auto& master = InRoom("master", "room", true, options);
+    auto& leaver = InRoom("leaver", "room", false);
+    auto& other = InRoom("other", "room", false);
     const std::int32_t id = leaver.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
     ASSERT_TRUE(World().StepUntil([&] { return other.S().GetView(id) != nullptr; }));
     leaver.S().LeaveRoom();
@@ -130,9 +130,9 @@ TEST_P(NetworkObjectTest, ALeaversObjectsGoOrStayWithTheRoomAsTheRoomSays) {
 }
 
 TEST_P(NetworkObjectTest, OwnershipIsRequestedFromTheControllerAndTransfersReachEveryone) {
-  auto& a = World().InRoom("a", "room", true);
-  auto& b = World().InRoom("b", "room", false);
-  auto& c = World().InRoom("c", "room", false);
+  auto& a = InRoom("a", "room", true);
+  auto& b = InRoom("b", "room", false);
+  auto& c = InRoom("c", "room", false);
   a.recorder.grantOwnershipRequests = true;
   const std::int32_t ninja = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
   const std::int32_t rope = a.S().InstantiateRoomObject("Rope", {})->GetComponent<NetworkView>()->ViewID;
@@ -167,10 +167,10 @@ TEST_P(NetworkObjectTest, OwnershipIsRequestedFromTheControllerAndTransfersReach
 }
 
 TEST_P(NetworkObjectTest, CreationsThatCannotBeMadeAreRefusedHere) {
-  auto& alone = World().Connected("alone");
+  auto& alone = Connected("alone");
   EXPECT_EQ(alone.S().Instantiate("Ninja", {}), nullptr);
   EXPECT_EQ(LogLinesContaining("Instantiate('Ninja') needs a room"), 1u);
-  auto& a = World().InRoom("a", "room", true);
+  auto& a = InRoom("a", "room", true);
   EXPECT_EQ(a.S().Instantiate("Plain", {}), nullptr);
   EXPECT_EQ(LogLinesContaining("template 'Plain' has no NetworkView"), 1u);
   EXPECT_EQ(a.S().Instantiate("Nowhere", {}), nullptr);

@@ -3,23 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
 
 using protocol::Value;
 
-// The copies of one networked object on every client.
-struct Copies {
-  std::vector<TestNinja*> ninjas;  // indexed like World().clients
-};
-
 class RemoteCallTest : public MultiplayerTest {
  protected:
   // Four members; a ninja made by the first, present on everyone.
   void Enter() {
-    for (const char* name : {"a", "b", "c", "d"}) members.push_back(&World().InRoom(name, "room", name[0] == 'a'));
+    for (const char* name : {"a", "b", "c", "d"}) members.push_back(&InRoom(name, "room", name[0] == 'a'));
     engine::GameObject* made = members[0]->S().Instantiate("Ninja", {0, 0, 0}, 0, 0, {Value("a"), Value("Yusung")});
     ASSERT_NE(made, nullptr);
     viewId = made->GetComponent<NetworkView>()->ViewID;
@@ -45,7 +40,7 @@ class RemoteCallTest : public MultiplayerTest {
     return reached;
   }
 
-  std::vector<MultiplayerWorld::Client*> members;
+  std::vector<TestClient*> members;
   std::int32_t viewId = 0;
 };
 

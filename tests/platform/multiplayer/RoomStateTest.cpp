@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
@@ -18,10 +18,10 @@ std::vector<std::int32_t> Actors(const MultiplayerService& service) {
 using RoomStateTest = MultiplayerTest;
 
 TEST_P(RoomStateTest, ActorsGoInJoinOrderAndTheMasterRoleMovesByTheRules) {
-  auto& a = World().InRoom("a", "room", true);
-  auto& b = World().InRoom("b", "room", false);
-  auto& c = World().InRoom("c", "room", false);
-  auto& d = World().InRoom("d", "room", false);
+  auto& a = InRoom("a", "room", true);
+  auto& b = InRoom("b", "room", false);
+  auto& c = InRoom("c", "room", false);
+  auto& d = InRoom("d", "room", false);
   for (auto* client : {&a, &b, &c, &d}) {
     EXPECT_EQ(Actors(client->S()), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(client->S().MasterClient()->NickName(), "a");
@@ -50,7 +50,7 @@ TEST_P(RoomStateTest, ActorsGoInJoinOrderAndTheMasterRoleMovesByTheRules) {
     EXPECT_EQ(Actors(client->S()), (std::vector<std::int32_t>{1, 2, 4}));
   }
   // A newcomer gets a new number; numbers are never reused.
-  auto& e = World().InRoom("e", "room", false);
+  auto& e = InRoom("e", "room", false);
   EXPECT_EQ(e.S().LocalPlayer()->ActorNumber(), 5);
   EXPECT_EQ(Actors(e.S()), (std::vector<std::int32_t>{1, 2, 4, 5}));
   // The departed member stays readable for those who saw it leave.
@@ -61,9 +61,9 @@ TEST_P(RoomStateTest, ActorsGoInJoinOrderAndTheMasterRoleMovesByTheRules) {
 }
 
 TEST_P(RoomStateTest, PropertyChangesAreAnnouncedToEveryoneWithTheChangedKeys) {
-  auto& master = World().InRoom("master", "room", true);
-  auto& b = World().InRoom("b", "room", false);
-  auto& c = World().InRoom("c", "room", false);
+  auto& master = InRoom("master", "room", true);
+  auto& b = InRoom("b", "room", false);
+  auto& c = InRoom("c", "room", false);
 
   // The sender's cache changes only when the server announces it, like everyone's.
   ASSERT_TRUE(
@@ -113,10 +113,10 @@ TEST_P(RoomStateTest, PropertyChangesAreAnnouncedToEveryoneWithTheChangedKeys) {
 
 // A member that writes around the client's own checks is refused by the server.
 TEST_P(RoomStateTest, TheServerRefusesWritesTheClientWouldNotSend) {
-  auto& master = World().InRoom("master", "room", true);
-  auto& cheat = World().InRoom("cheat", "room", false);
-  cheat.sendRaw(protocol::EncodePacket(protocol::SetProperties{0, {{"map", Value(std::int32_t{9})}}}));
-  cheat.sendRaw(protocol::EncodePacket(protocol::SetProperties{1, {{"ready", Value(true)}}}));
+  auto& master = InRoom("master", "room", true);
+  auto& cheat = InRoom("cheat", "room", false);
+  cheat.SendRaw(protocol::EncodePacket(protocol::SetProperties{0, {{"map", Value(std::int32_t{9})}}}));
+  cheat.SendRaw(protocol::EncodePacket(protocol::SetProperties{1, {{"ready", Value(true)}}}));
   ASSERT_TRUE(World().StepUntil([&] { return LogLinesContaining("SetProperties refused (OperationDenied") == 2; }));
   World().Step(10);
   EXPECT_TRUE(master.recorder.StartingWith("RoomProperties").empty());

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
 
 using protocol::Value;
 
-TestManager* ManagerOf(MultiplayerWorld::Client& client) {
+TestManager* ManagerOf(TestClient& client) {
   engine::GameObject* manager = client.E().Find("Manager");
   return manager != nullptr ? manager->GetComponent<TestManager>() : nullptr;
 }
@@ -18,9 +18,9 @@ TestManager* ManagerOf(MultiplayerWorld::Client& client) {
 using SceneSyncTest = MultiplayerTest;
 
 TEST_P(SceneSyncTest, MembersFollowTheMasterAndReadTheRoomBeforeLaterChanges) {
-  auto& master = World().InRoom("master", "room", true);
-  auto& b = World().InRoom("b", "room", false);
-  auto& c = World().InRoom("c", "room", false);
+  auto& master = InRoom("master", "room", true);
+  auto& b = InRoom("b", "room", false);
+  auto& c = InRoom("c", "room", false);
   master.S().CurrentRoom()->SetCustomProperties({{"map", Value(std::int32_t{3})}});
   // Every member, the master included (its own change comes back through the server), has it.
   ASSERT_TRUE(World().StepUntil([&] {
@@ -58,7 +58,7 @@ TEST_P(SceneSyncTest, MembersFollowTheMasterAndReadTheRoomBeforeLaterChanges) {
 }
 
 TEST_P(SceneSyncTest, ALateJoinerLoadsTheRoomsSceneAndGetsItsObjectsThere) {
-  auto& master = World().InRoom("master", "room", true);
+  auto& master = InRoom("master", "room", true);
   master.S().LoadLevel("MatchScene");
   ASSERT_TRUE(World().StepUntil([&] { return ManagerOf(master) != nullptr; }));
   World().Step(2);
@@ -66,7 +66,7 @@ TEST_P(SceneSyncTest, ALateJoinerLoadsTheRoomsSceneAndGetsItsObjectsThere) {
       master.S().Instantiate("Ninja", {}, 0, 0, {Value("master")})->GetComponent<NetworkView>()->ViewID;
   World().Step(2);
 
-  auto& late = World().InRoom("late", "room", false);
+  auto& late = InRoom("late", "room", false);
   ASSERT_TRUE(World().StepUntil([&] { return late.S().GetView(ninja) != nullptr; }));
   EXPECT_EQ(late.E().ActiveSceneName(), "MatchScene");
   ASSERT_NE(ManagerOf(late), nullptr);

@@ -4,27 +4,29 @@
 #include <gtest/gtest.h>
 
 #include "protocol/StateSchedule.h"
-#include "tests/platform/multiplayer/MultiplayerWorld.h"
+#include "tests/platform/multiplayer/MultiplayerFixture.h"
 
 namespace platform::multiplayer::testing {
 namespace {
 
-TestNinja& NinjaOf(MultiplayerWorld::Client& client, std::int32_t viewId) {
+using test_support::ClientRoom;
+
+TestNinja& NinjaOf(TestClient& client, std::int32_t viewId) {
   return *client.S().GetView(viewId)->gameObject().GetComponent<TestNinja>();
 }
 
 class StateStreamTest : public MultiplayerFixture {};
 
-// 40 ms each way on the in-memory network (and frames of 17 ms, which add up to a frame per
-// leg): the synchronised clock reads the server's time, and what arrives is as old as the two
-// legs took.
+// 40 ms each way on the in-memory network (and up to a frame of waiting per leg, as each side
+// reads at the start of its frame): the synchronised clock reads the server's time, and what
+// arrives is as old as the two legs took.
 TEST_F(StateStreamTest, ReceiversGetTheStateWithItsServerTimeAndComputeTheLag) {
   MakeWorld(Transport::InMemory, 40);
-  auto& owner = World().InRoom("owner", "room", true);
-  auto& watcher = World().InRoom("watcher", "room", false);
+  auto& owner = InRoom("owner", "room", true);
+  auto& watcher = InRoom("watcher", "room", false);
   World().Step(120);  // a few pings: the clocks settle
   const std::int64_t legs = 80;
-  const std::int64_t slack = 2 * MultiplayerWorld::FRAME_MS;
+  const std::int64_t slack = 2 * ClientRoom::FRAME_MS;
   EXPECT_GE(watcher.S().Client().RoundTripMs(), legs);
   EXPECT_LE(watcher.S().Client().RoundTripMs(), legs + slack);
   EXPECT_NEAR(static_cast<double>(owner.S().ServerTimestamp()), static_cast<double>(World().Network().Now()), 10.0);
@@ -42,7 +44,7 @@ TEST_F(StateStreamTest, ReceiversGetTheStateWithItsServerTimeAndComputeTheLag) {
 
   // One second: ten updates, each as old as its way through the server took.
   const int before = copy.statesRead;
-  World().Step(static_cast<int>(1000 / MultiplayerWorld::FRAME_MS));
+  World().StepSeconds(1.0f);
   EXPECT_NEAR(copy.statesRead - before, 10, 1);
   EXPECT_GE(copy.lastLag, (legs - 10) / 1000.0);
   EXPECT_LE(copy.lastLag, (legs + slack + 10) / 1000.0);
@@ -52,20 +54,20 @@ TEST_F(StateStreamTest, ReceiversGetTheStateWithItsServerTimeAndComputeTheLag) {
   owner.S().SetSerializationRate(20);
   World().Step(20);  // what was sent at the old rate has arrived
   const int atTen = copy.statesRead;
-  World().Step(static_cast<int>(1000 / MultiplayerWorld::FRAME_MS));
+  World().StepSeconds(1.0f);
   EXPECT_NEAR(copy.statesRead - atTen, 20, 2) << "states at 20 per second";
 }
 
 TEST_F(StateStreamTest, TheWriterFollowsOwnershipAndNothingIsSentToAnEmptyRoom) {
   MakeWorld(Transport::InMemory);
-  auto& a = World().InRoom("a", "room", true);
+  auto& a = InRoom("a", "room", true);
   const std::int32_t id = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
   World().Step(30);
   const auto alone = World().Network().Server().Stats().messagesIn;
   World().Step(60);
   EXPECT_LE(World().Network().Server().Stats().messagesIn - alone, 2u) << "only pings while alone";
 
-  auto& b = World().InRoom("b", "room", false);
+  auto& b = InRoom("b", "room", false);
   ASSERT_TRUE(World().StepUntil([&] { return b.S().GetView(id) != nullptr && NinjaOf(b, id).statesRead > 0; }));
   a.S().GetView(id)->TransferOwnership(b.S().CurrentRoom()->GetPlayer(2));
   ASSERT_TRUE(World().StepUntil([&] { return a.S().GetView(id)->OwnerActorNr() == 2; }));
@@ -77,8 +79,8 @@ TEST_F(StateStreamTest, TheWriterFollowsOwnershipAndNothingIsSentToAnEmptyRoom) 
 // the server within a frame of each other.
 TEST_F(StateStreamTest, MembersWriteOnTheRoomsTicksOfTheServerClock) {
   MakeWorld(Transport::InMemory, 25);
-  auto& a = World().InRoom("a", "room", true);
-  auto& b = World().InRoom("b", "room", false);
+  auto& a = InRoom("a", "room", true);
+  auto& b = InRoom("b", "room", false);
   World().Step(60);  // the clocks settle
   const std::int32_t fromA = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
   const std::int32_t fromB = b.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
@@ -89,24 +91,26 @@ TEST_F(StateStreamTest, MembersWriteOnTheRoomsTicksOfTheServerClock) {
   ASSERT_NE(phase, 0) << "pick a room name whose phase tells it apart from plain multiples";
   int checked = 0;
   const int before = NinjaOf(a, fromB).statesRead;
-  for (int frame = 0; frame < 120; ++frame) {
+  const int frames = ClientRoom::Frames(2.0f);
+  for (int frame = 0; frame < frames; ++frame) {
     World().Step();
     for (const TestNinja* copy : {&NinjaOf(a, fromB), &NinjaOf(b, fromA)}) {
       if (copy->lastSentMs < 0) continue;
       const std::int64_t sinceTick = ((copy->lastSentMs - phase) % interval + interval) % interval;
-      EXPECT_LT(sinceTick, MultiplayerWorld::FRAME_MS + 2) << "sent at " << copy->lastSentMs;
+      EXPECT_LT(sinceTick, ClientRoom::FRAME_MS + 2) << "sent at " << copy->lastSentMs;
       ++checked;
     }
   }
   EXPECT_GT(checked, 100);
-  EXPECT_NEAR(NinjaOf(a, fromB).statesRead - before, 20, 1) << "ten a second over 2.04 s";
+  EXPECT_NEAR(NinjaOf(a, fromB).statesRead - before, frames * ClientRoom::FRAME_MS / interval, 1)
+      << "ten a second over 2 s";
 }
 
 // Over real sockets: the stream flows and the lag is small and never negative.
 TEST_F(StateStreamTest, StatesFlowOverLoopback) {
   MakeWorld(Transport::Enet);
-  auto& owner = World().InRoom("owner", "room", true);
-  auto& watcher = World().InRoom("watcher", "room", false);
+  auto& owner = InRoom("owner", "room", true);
+  auto& watcher = InRoom("watcher", "room", false);
   const std::int32_t id = owner.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return watcher.S().GetView(id) != nullptr; }));
   NinjaOf(owner, id).position = {1.0f, 2.0f};

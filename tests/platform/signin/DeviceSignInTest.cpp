@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "platform/signin/DeviceSignIn.h"
 #include "tests/platform/backend/PostedQueue.h"
-#include "tests/services/backend/BackendTestServer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace platform::signin::testing {
 namespace {

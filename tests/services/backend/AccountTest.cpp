@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/services/backend/BackendApiTest.h"
 
 namespace services::backend::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/services/backend/BackendApiTest.h"
 
 namespace services::backend::testing {
 namespace {

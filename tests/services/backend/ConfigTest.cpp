@@ -5,7 +5,8 @@
 
 #include "services/backend/DisplayName.h"
 #include "services/backend/ServerCommandLine.h"
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace services::backend::testing {
 namespace {
@@ -37,8 +38,8 @@ TEST(TitleConfigTest, TheShippedConfigurationHasTheGamesVocabulary) {
 }
 
 TEST(TitleConfigTest, ABrokenFileIsNamedWithItsFault) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("title-config-" + Secrets::RandomHex(4));
-  std::filesystem::create_directories(dir);
+  const test_support::ScratchFolder folder("title-config");
+  const std::filesystem::path& dir = folder.Path();
   const auto source = std::filesystem::path(NINJA_SOURCE_DIR) / "assets" / "config";
   std::ifstream in(source / "title.json");
   const nlohmann::json shipped = nlohmann::json::parse(in);
@@ -74,7 +75,6 @@ TEST(TitleConfigTest, ABrokenFileIsNamedWithItsFault) {
   std::ofstream(dir / "title.json") << "{ not json";
   EXPECT_THROW(TitleConfig::Load(dir / "title.json", source / "deployment.json"), std::runtime_error);
   EXPECT_THROW(TitleConfig::Load(source / "title.json", dir / "missing.json"), std::runtime_error);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(DisplayNameTest, FollowsTheNicknameRule) {

@@ -2,6 +2,7 @@
 // limits and the proxy setting. All of 127/8 is loopback, so clients pick their address.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace services::backend::testing {
 namespace {

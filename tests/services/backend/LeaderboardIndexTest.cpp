@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/services/backend/BackendApiTest.h"
 
 namespace services::backend::testing {
 namespace {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,7 +12,8 @@
 #include <regex>
 #include <thread>
 
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 extern char** environ;
 
@@ -73,12 +75,7 @@ class Program {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("backend-program-" + Secrets::RandomHex(4));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::vector<std::string> Storage() const { return {"--database", (dir / "backend.sqlite").string()}; }
+  std::vector<std::string> Storage() const { return {"--database", folder.Path("backend.sqlite").string()}; }
   std::string Run(std::vector<std::string> args, int& code) const {
     std::vector<std::string> line = Storage();  // a later --database in `args` wins
     line.insert(line.end(), args.begin(), args.end());
@@ -88,7 +85,7 @@ class ProgramTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir;
+  test_support::ScratchFolder folder{"backend-program"};
 };
 
 TEST_F(ProgramTest, ServesUntilSigtermAfterAReadyLine) {
@@ -136,12 +133,12 @@ TEST_F(ProgramTest, ABadCommandLineOrConfigurationStopsWithAMessage) {
   std::string out = Run({"--port", "seventy"}, code);
   EXPECT_EQ(code, 2);
   EXPECT_THAT(out, HasSubstr("usage:"));
-  std::ofstream(dir / "title.json") << "{}";
-  out = Run({"--config", (dir / "title.json").string()}, code);
+  folder.Write("title.json", "{}");
+  out = Run({"--config", folder.Path("title.json").string()}, code);
   EXPECT_EQ(code, 1);
   EXPECT_THAT(out, HasSubstr("title.json"));
   // The database path is a folder: it cannot be opened.
-  out = Run({"create-sentinel", "--database", dir.string()}, code);
+  out = Run({"create-sentinel", "--database", folder.Path().string()}, code);
   EXPECT_EQ(code, 1);
 }
 

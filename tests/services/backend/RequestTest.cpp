@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "services/backend/ServerLog.h"
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/services/backend/BackendApiTest.h"
 
 namespace services::backend::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "services/backend/Schema.h"
 #include "services/backend/ServiceError.h"
-#include "tests/services/backend/BackendTestServer.h"
+#include "tests/services/backend/BackendApiTest.h"
 
 namespace services::backend::testing {
 namespace {

@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/NetworkBehaviour.h"
 #include "platform/multiplayer/NetworkStream.h"
-#include "services/room/EnetRoomServer.h"
-#include "services/room/LoopbackNetwork.h"
+#include "tests/support/room/ClientRoom.h"
 
 namespace platform::multiplayer::testing {
 
@@ -105,91 +99,44 @@ class TestManager : public NetworkBehaviour {
   std::vector<int> timers;
 };
 
-enum class Transport { InMemory, Enet };
+using test_support::Transport;
+using test_support::TransportName;
 
-std::string TransportName(const ::testing::TestParamInfo<Transport>& info);
-
-// Several clients in one process, each with its own engine and multiplayer service, against
-// one room server: the in-memory network (deterministic, on a clock the test moves) or the
-// ENet server on loopback (real sockets, real time).
-class MultiplayerWorld {
- public:
-  static constexpr std::int64_t FRAME_MS = 17;
-
-  struct Client {
-    std::unique_ptr<engine::Engine> engine;
-    MultiplayerService* service = nullptr;
-    Recorder recorder;
-    std::function<void(std::vector<std::uint8_t>)> sendRaw;  // bytes straight onto this client's connection
-
-    MultiplayerService& S() { return *service; }
-    engine::Engine& E() { return *engine; }
-  };
-
-  // The room server's settings in a world: a fixed seed, and room for every client of a test
-  // from the one address they share (127.0.0.1 over ENet).
-  static roomserver::ServerConfig ServerSettings();
-
-  explicit MultiplayerWorld(Transport transport, std::int64_t latencyMs = 0,
-                            roomserver::ServerConfig config = ServerSettings());
-  ~MultiplayerWorld();
-
-  Transport Kind() const { return transport_; }
-  Client& AddClient(const std::string& nickname, const std::string& version = "1.0");
-  // One frame for every client (the in-memory network moves FRAME_MS first).
-  void Step(int frames = 1);
-  // Steps until `done` holds: at most `maxFrames` frames in memory, or 10 seconds over ENet.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
-  // Connects and waits for the master connection.
-  Client& Connected(const std::string& nickname, const std::string& version = "1.0");
-  // Creates (or joins) a room and waits until in it.
-  Client& InRoom(const std::string& nickname, const std::string& room, bool create, RoomOptions options = {});
-
-  roomserver::LoopbackNetwork& Network() { return *network_; }
-  // The ENet server's port (0 in memory).
-  std::uint16_t ServerPort() const { return enetServer_ ? enetServer_->Port() : 0; }
-  std::int64_t NowMs() const;
-
-  std::vector<std::unique_ptr<Client>> clients;
-
- private:
-  Transport transport_;
-  std::unique_ptr<roomserver::LoopbackNetwork> network_;
-  std::unique_ptr<roomserver::EnetRoomServer> enetServer_;
-  std::atomic<bool> stopServer_{false};
-  std::thread serverThread_;
+// A client of the multiplayer tests: the test content (MultiplayerFixture.cpp) installed, the
+// lobby scene loaded, scene sync on, and every callback recorded.
+struct TestClient : test_support::RoomClient {
+  Recorder recorder;
 };
 
-// A world per test, with the engine log collected. Tests that need the clock in hand build an
-// in-memory world themselves (MakeWorld).
+// The clients of one test in one room server (test_support::ClientRoom, World()), with the
+// engine's and the server's logs collected. Tests that need the clock or the server in hand
+// make their own world (MakeWorld); MakeWorld again starts afresh.
 class MultiplayerFixture : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  MultiplayerWorld& World() { return *world_; }
+  test_support::ClientRoom& World() { return *world_; }
   void MakeWorld(Transport transport, std::int64_t latencyMs = 0,
-                 roomserver::ServerConfig config = MultiplayerWorld::ServerSettings());
-  std::size_t LogLinesContaining(const std::string& text) const;
-  // The room server's log (written on the server's thread over ENet).
-  std::size_t ServerLogLinesContaining(const std::string& text) const;
+                 roomserver::ServerConfig config = test_support::ClientRoom::ServerSettings());
 
-  std::unique_ptr<MultiplayerWorld> world_;
-  std::vector<std::string> log;
+  TestClient& AddClient(const std::string& nickname, const std::string& version = "1.0");
+  // Connects and waits for the master connection.
+  TestClient& Connected(const std::string& nickname, const std::string& version = "1.0");
+  // Creates (or joins) a room and waits until in it and every member sees the newcomer.
+  TestClient& InRoom(const std::string& nickname, const std::string& room, bool create, RoomOptions options = {});
+
+  std::size_t LogLinesContaining(const std::string& text) const { return world_->Log().EngineLinesContaining(text); }
+  // The room server's log (written on the server's thread over ENet).
+  std::size_t ServerLogLinesContaining(const std::string& text) const {
+    return world_->Log().ServerLinesContaining(text);
+  }
 
  private:
-  std::unique_ptr<engine::ScopedLogSink> sink_;
-  int serverSink_ = 0;
-  mutable std::mutex serverLogMutex_;
-  std::vector<std::string> serverLog_;
+  std::unique_ptr<test_support::ClientRoom> world_;
 };
 
 // The same test over both transports.
 class MultiplayerTest : public MultiplayerFixture, public ::testing::WithParamInterface<Transport> {
  protected:
-  void SetUp() override {
-    MultiplayerFixture::SetUp();
-    MakeWorld(GetParam());
-  }
+  void SetUp() override { MakeWorld(GetParam()); }
 };
 
 }  // namespace platform::multiplayer::testing
