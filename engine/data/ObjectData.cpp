@@ -59,6 +59,11 @@ class Builder {
         return errorsLogged > 0 ? false : Fail(data, "template '" + data.templatePath + "' built no object");
       }
       if (parent != nullptr) object->transform().SetParent(parent, false);
+    } else if (!data.overridePath.empty()) {
+      Transform* found = parent != nullptr ? parent->Find(data.overridePath) : nullptr;
+      if (found == nullptr)
+        return Fail(data, "field 'override': the template built no child '" + data.overridePath + "'");
+      object = &found->gameObject();
     } else {
       object = engine_.CreateObject(data.name.value_or(std::string()), parent);
     }
@@ -73,7 +78,8 @@ class Builder {
     for (const ComponentData& componentData : data.components) {
       const ComponentType* type = components_.Find(componentData.type);
       if (type == nullptr) return Fail(data, "component '" + componentData.type + "' is no longer registered");
-      Component* component = data.templatePath.empty() ? nullptr : FindOfType(*object, *type);
+      const bool madeElsewhere = !data.templatePath.empty() || !data.overridePath.empty();
+      Component* component = madeElsewhere ? FindOfType(*object, *type) : nullptr;
       if (component == nullptr) component = object->AddComponent(type->create());
       for (const auto& [field, value] : componentData.fields) {
         std::string error;

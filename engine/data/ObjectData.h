@@ -39,9 +39,12 @@ struct ComponentData {
 // One object of a template, scene or map, checked against the component registry and the layer
 // table when it was parsed. With `templatePath` set the object is built from that template and
 // every value given here is applied on top of the template's root (components found by type are
-// changed, missing ones added; children are added after the template's own).
+// changed, missing ones added; children are added after the template's own). With
+// `overridePath` set the object is not made: the values apply the same way on top of the object
+// at that path below the parent, which a template built.
 struct ObjectData {
   std::string templatePath;
+  std::string overridePath;
   std::optional<std::string> name;
   std::optional<int> layer;
   std::optional<bool> active;

@@ -11,16 +11,18 @@ using data_detail::Describe;
 using data_detail::Json;
 using data_detail::Site;
 
-constexpr std::string_view OBJECT_KEYS = "name, template, layer, active, transform, components and children";
+constexpr std::string_view OBJECT_KEYS = "name, template, override, layer, active, transform, components and children";
 
 class TemplateParser {
  public:
   explicit TemplateParser(const ParseOptions& options)
       : options_(options), registry_(data_detail::RegistryOf(options)) {}
 
-  // `fallbackLabel` names the object in messages until its own name is known.
-  ObjectData ParseObject(const Json& json, const std::string& parentLabel, const std::string& fallbackLabel,
-                         int depth) {
+  // `fallbackLabel` names the object in messages until its own name is known. `inTemplate`:
+  // the parent is built from a template (or changes an object one built), so this object may
+  // override one of the parent's children.
+  ObjectData ParseObject(const Json& json, const std::string& parentLabel, const std::string& fallbackLabel, int depth,
+                         bool inTemplate = false) {
     if (!json.is_object()) {
       Site(options_.file, "object '" + fallbackLabel + "'", "").Fail("expected an object, got " + Describe(json));
     }
@@ -35,10 +37,20 @@ class TemplateParser {
           data_detail::ReadString(*it, Site(options_.file, "object '" + label + "'", "field 'template'"));
       label = Join(parentLabel, "(" + data.templatePath + ")");
     }
+    if (auto it = json.find("override"); it != json.end()) {
+      data.overridePath =
+          data_detail::ReadString(*it, Site(options_.file, "object '" + label + "'", "field 'override'"));
+      if (!data.overridePath.empty()) label = Join(parentLabel, data.overridePath);
+      const Site at(options_.file, "object '" + label + "'", "field 'override'");
+      if (data.overridePath.empty()) at.Fail("expected the path of a child of the template, got \"\"");
+      if (!inTemplate) at.Fail("only a child of an object built from a template can override one of its children");
+      if (!data.templatePath.empty()) at.Fail("an object either overrides a child or is built from a template");
+      if (json.contains("name")) at.Fail("an override keeps the name of the child it changes; drop 'name'");
+    }
     if (auto it = json.find("name"); it != json.end()) {
       data.name = data_detail::ReadName(*it, Site(options_.file, "object '" + label + "'", "field 'name'"));
       label = Join(parentLabel, *data.name);
-    } else if (data.templatePath.empty()) {
+    } else if (data.templatePath.empty() && data.overridePath.empty()) {
       Site(options_.file, "object '" + label + "'", "field 'name'")
           .Fail("missing: an object needs a name or a template");
     }
@@ -48,14 +60,14 @@ class TemplateParser {
       return Site(options_.file, object, "field '" + std::string(field) + "'");
     };
 
-    std::size_t ownCount = 1;
+    std::size_t ownCount = data.overridePath.empty() ? 1 : 0;
     if (!data.templatePath.empty())
       ownCount = data_detail::ResolveNested(options_, data.templatePath, site("template"));
     total_ = AddObjects(total_, ownCount, site("template"));
     data.objectCount = ownCount;
 
     for (const auto& [key, value] : json.items()) {
-      if (key == "name" || key == "template") continue;
+      if (key == "name" || key == "template" || key == "override") continue;
       if (key == "layer") {
         const std::string& layerName = data_detail::ReadString(value, site("layer"));
         const int layer = Layers::NameToLayer(layerName);
@@ -69,9 +81,10 @@ class TemplateParser {
         ParseComponents(value, data, site);
       } else if (key == "children") {
         if (!value.is_array()) site("children").Fail("expected an array, got " + Describe(value));
+        const bool built = !data.templatePath.empty() || !data.overridePath.empty();
         for (std::size_t i = 0; i < value.size(); ++i) {
           data.children.push_back(
-              ParseObject(value[i], label, label + "/children[" + std::to_string(i) + "]", depth + 1));
+              ParseObject(value[i], label, label + "/children[" + std::to_string(i) + "]", depth + 1, built));
           data.objectCount += data.children.back().objectCount;
         }
       } else {

@@ -13,6 +13,8 @@ namespace engine {
 //    "components": [{"type": "CircleCollider2D", "fields": {"radius": 0.5}}],
 //    "children": [ ... ]}
 // or a reference {"template": "Traps/Bomb", ...} whose other keys apply on top of the template.
+// Among a reference's children, {"override": "Fuse/Spark", ...} applies its keys on top of the
+// object at that path the template built, instead of adding a child.
 // Component types and fields are looked up by name in the registry and the values converted
 // to the field's type; layers are looked up by name in engine::Layers.
 DataResult ParseTemplate(std::string_view text, const ParseOptions& options);

@@ -16,7 +16,10 @@ class Text;
 namespace game::screens {
 
 // The look every menu window shares, so the main screen and its windows read as one game.
-// Sizes are canvas units of the 1440 x 2960 reference resolution.
+// Sizes are canvas units of the 1440 x 2960 reference resolution. The window templates
+// (assets/UI/Windows/Chrome/) write the same colours and sizes; the colours here are for what
+// code sets at run time, and the builders below for the windows still made in code (the
+// leaderboards and the update notice).
 struct WindowStyle {
   static const engine::Color DIM;         // the veil over the screen behind a window
   static const engine::Color PANEL;       // a window's panel

@@ -9,11 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Managers.h"
 #include "game/core/ResourcePaths.h"
 #include "game/core/UIHelper.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/shop/ItemTile.h"
 #include "game/screens/shop/SkinPreview.h"
 #include "platform/events/EventBus.h"
@@ -50,6 +52,27 @@ void ShowInHolder(engine::GameObject* holder, std::string_view id) {
 
 }  // namespace
 
+void InventoryWindow::Awake() {
+  engine::GameObject& window = gameObject();
+  CharacterHolder = screens::PartOf(window, "Background/CharacterHolder");
+  WeaponHolder = screens::PartOf(window, "Background/WeaponHolder");
+  TrapHolder = screens::PartOf(window, "Background/TrapHolder");
+  ChakraHolder = screens::PartOf(window, "Background/ChakraHolder");
+  ItemContent = screens::PartOf(window, "Background/ItemScroll/Viewport/Content/ItemContent");
+  CharacterAnimator = screens::PartOf<engine::Animator>(window, "Background/CharacterHolder/Image");
+  if (auto* list = screens::PartOf<engine::ScrollRect>(window, "Background/ItemScroll")) screens::WireScrollView(*list);
+  if (auto* selector = screens::PartOf<engine::Dropdown>(window, "Background/CharacterHolder/Dropdown")) {
+    screens::WireDropdown(*selector);
+    SkinPreview::FillSelector(*selector);
+    selector->onValueChanged.AddListener([this, selector](int) { OnCharacterDropdownChanged(*selector); });
+  }
+  screens::OnClick(window, "Background/Close", [this] { Hide(); });
+  screens::OnClick(window, "Background/CharacterHolder", [this] { CharacterClicked(); });
+  screens::OnClick(window, "Background/WeaponHolder", [this] { WeaponClicked(); });
+  screens::OnClick(window, "Background/TrapHolder", [this] { TrapClicked(); });
+  screens::OnClick(window, "Background/ChakraHolder", [this] { ChakraClicked(); });
+}
+
 void InventoryWindow::Show() {
   Managers* managers = Managers::Instance();
   if (managers == nullptr) return;
@@ -58,9 +81,9 @@ void InventoryWindow::Show() {
     platform::Toast::Show(platform::Localization::Get(SIGN_IN_REQUIRED));
     return;
   }
+  gameObject().SetActive(true);  // wakes the window the first time, which finds its parts
   UpdateHolders();
   UpdateItemScroll();
-  gameObject().SetActive(true);
   MarkSkinsSeen();
 }
 
@@ -153,7 +176,7 @@ void InventoryWindow::UpdateItemScroll() {
     tile->SetName(id);
     const std::size_t index = tiles_.size();
     tiles_.push_back(&ItemTile::Background(*tile));
-    if (id == current) ItemTile::Background(*tile).color = SELECTED_COLOR;
+    ItemTile::Background(*tile).color = id == current ? SELECTED_COLOR : DEFAULT_COLOR;
     ItemTile::Show(*tile, id);
     tile->GetComponent<engine::Button>()->onClick.AddListener([this, index, id] { Choose(index, id); });
   }

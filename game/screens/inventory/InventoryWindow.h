@@ -21,12 +21,13 @@ namespace game {
 // The inventory of the main screen: the chosen skin, weapon, trap and charm in four holders
 // at the top (which are also the category tabs; the skin as an animated preview), and the
 // owned items of the selected category as tiles below. Choosing a tile writes the choice to
-// the settings store, from which every game mode reads it.
+// the settings store, from which every game mode reads it. The window is the template
+// TEMPLATE; an item tile is the template BasicGameItem names.
 class InventoryWindow : public engine::Component {
  public:
-  static const engine::Color DEFAULT_COLOR;                               // unselected holders and tiles
-  static const engine::Color SELECTED_COLOR;                              // the selected holder and the chosen tile
-  static constexpr std::string_view ITEM_TILE = "UI/Inventory/ItemTile";  // BasicGameItem's path
+  static constexpr std::string_view TEMPLATE = "UI/Windows/InventoryWindow";
+  static const engine::Color DEFAULT_COLOR;   // unselected holders and tiles
+  static const engine::Color SELECTED_COLOR;  // the selected holder and the chosen tile
 
   std::string BasicGameItem;  // template path of an item tile ("Image", "Text", a button)
   engine::Ref<engine::GameObject> WeaponHolder, CharacterHolder, TrapHolder, ChakraHolder;
@@ -42,8 +43,8 @@ class InventoryWindow : public engine::Component {
   void ChakraClicked();
   void OnCharacterDropdownChanged(engine::Dropdown& dropdown);
 
-  // Builds the window, inactive, over `canvas`.
-  static InventoryWindow* Build(engine::GameObject& canvas);
+  // Finds the holders, the preview and the tile list and wires their listeners.
+  void Awake() override;
   static void Register(engine::ComponentRegistry& registry);
 
  private:

@@ -20,8 +20,8 @@ void BootLoader::Register(engine::ComponentRegistry& registry) { registry.Regist
 void BuildBootScene(engine::Engine& engine) {
   engine.Instantiate(BOOTSTRAP_TEMPLATE);
   BuildMenuCamera(engine);
-  engine::GameObject& canvas = BuildMenuCanvas(engine, "BootCanvas");
-  LoadingCircle::Build(canvas)->SetActive(true);
+  if (engine::GameObject* canvas = BuildMenuCanvas(engine, "BootCanvas"))
+    LoadingCircle::Build(*canvas)->SetActive(true);
   engine.CreateObject("BootLoader")->AddComponent<BootLoader>();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/main/MainMessages.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
@@ -20,6 +22,11 @@ namespace game {
 namespace msg = main_messages;
 
 void FloatButtons::Awake() {
+  engine::GameObject& root = gameObject();
+  pair = screens::PartOf(root, "Pair");
+  screens::OnClick(root, "OnlineButton", [this] { ShowOrHide(); });
+  screens::OnClick(root, "Pair/NormalButton", [this] { OnNormalClicked(); });
+  screens::OnClick(root, "Pair/RankButton", [this] { OnRankClicked(); });
   if (engine::GameObject* buttons = pair.Get()) buttons->SetActive(isShown);
 }
 

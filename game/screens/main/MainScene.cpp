@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/InputField.h"
@@ -14,9 +15,14 @@
 #include "game/core/Managers.h"
 #include "game/core/SceneNames.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/common/WindowTemplate.h"
+#include "game/screens/inventory/InventoryWindow.h"
 #include "game/screens/main/DesktopActions.h"
 #include "game/screens/main/MainMessages.h"
+#include "game/screens/main/SettingWindow.h"
 #include "game/screens/main/UpdateWindow.h"
+#include "game/screens/ranks/ScoreWindow.h"
+#include "game/screens/shop/ShopWindow.h"
 #include "game/single_player/StorySelection.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
@@ -32,9 +38,52 @@ std::int32_t MainScene::Season() { return StorySelection::Season() - 1; }
 void MainScene::SetSeason(std::int32_t season) { StorySelection::SetSeason(season + 1); }
 
 void MainScene::Awake() {
+  WireScreen();
   oldVersion_ = platform::EventSubscription(GameEvent::OLD_VERSION, [this] { ShowUpdateWindow(); });
   newUser_ = platform::EventSubscription(GameEvent::NEW_USER, [this] { ShowNewUserWindow(); });
   pcLogin_ = platform::EventSubscription(GameEvent::PC_LOGIN, [this] { ShowLoginWindow(); });
+}
+
+void MainScene::WireScreen() {
+  engine::GameObject* canvas = Canvas.Get();
+  if (canvas == nullptr) return;
+  SeasonText = screens::PartOf<engine::LocalizedText>(*canvas, "SeasonText");
+  if (engine::LocalizedText* title = SeasonText.Get()) title->SetKey(SeasonKey(Season()));
+  for (std::size_t i = 0; i < Seasons.size(); ++i)
+    Seasons[i] = screens::PartOf(*canvas, "Season" + std::to_string(i + 1));
+  screens::OnClick(*canvas, "PrevSeason", [this] { PrevSeason(); });
+  screens::OnClick(*canvas, "NextSeason", [this] { NextSeason(); });
+  // The round buttons open the windows of the canvas.
+  if (auto* shop = screens::PartOf<ShopWindow>(*canvas, "ShopWindow")) {
+    screens::OnClick(*canvas, "WindowButtons/ShopButton", [shop] { shop->Show(); });
+  }
+  if (auto* inventory = screens::PartOf<InventoryWindow>(*canvas, "InventoryWindow")) {
+    screens::OnClick(*canvas, "WindowButtons/InventoryButton", [inventory] { inventory->Show(); });
+  }
+  if (auto* score = screens::PartOf<ScoreWindow>(*canvas, "ScoreWindow")) {
+    screens::OnClick(*canvas, "WindowButtons/RankButton", [score] { score->Show("rank"); });
+  }
+  if (auto* setting = screens::PartOf<SettingWindow>(*canvas, "SettingWindow")) {
+    screens::OnClick(*canvas, "WindowButtons/SettingButton", [setting] { setting->Show(); });
+  }
+
+  if (engine::GameObject* window = NewUserWindow.Get()) {
+    if (auto* field = screens::PartOf<engine::InputField>(*window, "Background/InputField")) {
+      screens::WireInputField(*field);
+    }
+    screens::OnClick(*window, "Background/Confirm", [this] { CreateUser(); });
+  }
+  if (engine::GameObject* window = LoginWindow.Get()) {
+    if (auto* field = screens::PartOf<engine::InputField>(*window, "Background/IdField")) {
+      screens::WireInputField(*field);
+    }
+    screens::OnClick(*window, "Background/Close", [this] { HideLoginWindow(); });
+    screens::OnClick(*window, "Background/Confirm", [this] { Login(); });
+  }
+  if (engine::GameObject* window = ExitWindow.Get()) {
+    screens::OnClick(*window, "Background/Cancel", [this] { HideExitWindow(); });
+    screens::OnClick(*window, "Background/Exit", [this] { ExitGame(); });
+  }
 }
 
 void MainScene::OnDestroy() {

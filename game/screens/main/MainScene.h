@@ -25,6 +25,10 @@ namespace game {
 class MainScene : public engine::Component {
  public:
   static constexpr int SEASON_COUNT = 2;
+  // The windows' templates: the nickname, the custom-id sign-in and the exit question.
+  static constexpr std::string_view NEW_USER_TEMPLATE = "UI/Windows/NewUserWindow";
+  static constexpr std::string_view LOGIN_TEMPLATE = "UI/Windows/LoginWindow";
+  static constexpr std::string_view EXIT_TEMPLATE = "UI/Windows/ExitWindow";
 
   // The season shown, 0 or 1: process-wide, shared with the story window and the story stage
   // (one selection, StorySelection, which counts seasons from 1).
@@ -48,6 +52,8 @@ class MainScene : public engine::Component {
   void HideExitWindow();
   void HideLoginWindow();
 
+  // Finds the canvas's parts, wires its buttons and the windows' buttons and fields, and
+  // listens to the sign-in chain.
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -55,6 +61,7 @@ class MainScene : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  void WireScreen();
   void UpdateSeason();
   void ShowUpdateWindow();
   void ShowNewUserWindow();

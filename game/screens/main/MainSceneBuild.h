@@ -1,33 +1,32 @@
 #pragma once
 
-#include <functional>
 #include <string>
-
-#include "engine/render/Color.h"
-#include "engine/ui/UIBuilder.h"
-#include "game/screens/common/WindowStyle.h"
+#include <string_view>
 
 namespace engine {
-class Button;
 class Engine;
 class GameObject;
-class Text;
 }  // namespace engine
 
 namespace game {
 
 class MainScene;
 
-// The label of a button, found in an inactive window as well.
-engine::Text* CaptionOf(engine::Button& button);
+// A menu scene's canvas: the menus' backdrop colour over the whole screen.
+inline constexpr std::string_view MENU_CANVAS_TEMPLATE = "UI/Screens/MenuCanvas";
+// The main screen's canvas: the menu canvas with the panning background, the top bar, the
+// season header and boxes, the online buttons and the round buttons that open the windows.
+inline constexpr std::string_view MAIN_CANVAS_TEMPLATE = "UI/Screens/MainCanvas";
 
 // The camera of a menu scene.
 void BuildMenuCamera(engine::Engine& engine);
-// A screen canvas with the menus' backdrop colour over the whole screen.
-engine::GameObject& BuildMenuCanvas(engine::Engine& engine, std::string name);
+// The canvas of template `path`, named `name`; null (the engine has logged why) when the
+// template cannot be built.
+engine::GameObject* BuildMenuCanvas(engine::Engine& engine, std::string name,
+                                    std::string_view path = MENU_CANVAS_TEMPLATE);
 
 // The scene "MainScene": the bootstrap, the camera and the main screen's canvas with its
-// background, top bar, season and stage icons, online buttons, window buttons and windows.
+// windows (templates over the canvas, in the order they lie over each other) and stage icons.
 MainScene* BuildMainScene(engine::Engine& engine);
 
 }  // namespace game

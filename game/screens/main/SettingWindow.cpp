@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/Deployment.h"
@@ -13,6 +16,7 @@
 #include "game/core/SceneNames.h"
 #include "game/core/UIHelper.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/main/DesktopActions.h"
 #include "game/screens/main/MainMessages.h"
 #include "game/screens/main/MainScene.h"
@@ -24,7 +28,43 @@ namespace game {
 namespace msg = main_messages;
 
 void SettingWindow::Awake() {
+  engine::GameObject& window = gameObject();
+  Version = screens::PartOf<engine::Text>(window, "Background/Version");
+  LogoutText = screens::PartOf<engine::Text>(window, "Background/LoginOrOut/Text");
+  Music = screens::PartOf<engine::Toggle>(window, "Background/Music");
+  Sound = screens::PartOf<engine::Toggle>(window, "Background/Sound");
+  if (engine::Toggle* music = Music.Get()) {
+    screens::WireToggle(*music);
+    music->onValueChanged.AddListener([this](bool) { MusicChanged(); });
+  }
+  if (engine::Toggle* sound = Sound.Get()) {
+    screens::WireToggle(*sound);
+    sound->onValueChanged.AddListener([this](bool) { SoundChanged(); });
+  }
+  screens::OnClick(window, "Background/Close", [this] { Hide(); });
+  screens::OnClick(window, "Background/Share", [this] { Share(); });
+  screens::OnClick(window, "Background/Tutorial", [this] { StartTutorial(); });
+  screens::OnClick(window, "Background/Community", [this] { OpenUrl(Deployment::Values().communityUrl); });
+  screens::OnClick(window, "Background/Homepage", [this] { OpenUrl(Deployment::Values().homepageUrl); });
+  screens::OnClick(window, "Background/Privacy", [this] { OpenUrl(Deployment::Values().privacyUrl); });
+  screens::OnClick(window, "Background/Credit", [this] { ShowCreditWindow(); });
+  screens::OnClick(window, "Background/LoginOrOut", [this] { LoginOrOut(); });
+  WireCredits();
   userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] { OnUserUpdated(); });
+}
+
+void SettingWindow::WireCredits() {
+  engine::Transform* canvas = transform().Parent();
+  engine::Transform* credits = canvas != nullptr ? canvas->Find("CreditWindow") : nullptr;
+  if (credits == nullptr) {
+    engine::Log::Error("SettingWindow: no \"CreditWindow\" beside it on the canvas; the credits cannot open");
+    return;
+  }
+  CreditWindow = &credits->gameObject();
+  screens::OnClick(*CreditWindow, "Background/Close", [this] { HideCreditWindow(); });
+  if (auto* scroll = screens::PartOf<engine::ScrollRect>(*CreditWindow, "Background/Scroll")) {
+    screens::WireScrollView(*scroll);
+  }
 }
 
 void SettingWindow::OnDestroy() { userUpdated_.Reset(); }
@@ -38,6 +78,7 @@ void SettingWindow::OnUserUpdated() {
 
 void SettingWindow::Show() {
   screens::PlayClick();
+  gameObject().SetActive(true);  // wakes the window the first time, which finds its parts
   const IBackendManager* backend = Managers::CurrentBackend();
   if (engine::Text* text = Version.Get()) {
     const bool beta = backend != nullptr && backend->IsBetaVersion();
@@ -48,7 +89,6 @@ void SettingWindow::Show() {
     if (engine::Toggle* toggle = Sound.Get()) toggle->SetIsOnWithoutNotify(settings->SoundOn());
   }
   OnUserUpdated();
-  gameObject().SetActive(true);
 }
 
 void SettingWindow::Hide() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/backend/BackendFormulas.h"
@@ -11,11 +12,22 @@
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "platform/localization/Localization.h"
 
 namespace game {
 
 void TopBar::Awake() {
+  engine::GameObject& bar = gameObject();
+  Level = screens::PartOf<engine::Text>(bar, "LevelBadge/Level");
+  Name = screens::PartOf<engine::Text>(bar, "NameButton/Text");
+  Scrollbar = screens::PartOf<engine::Image>(bar, "LevelBar/Scrollbar");
+  EXP = screens::PartOf<engine::Text>(bar, "LevelBar/EXP");
+  Gold = screens::PartOf<engine::Text>(bar, "Gold");
+  Silver = screens::PartOf<engine::Text>(bar, "Silver");
+  if (engine::Text* text = Name.Get()) text->text = platform::Localization::Get(SIGN_IN);
+  if (engine::Text* text = EXP.Get()) text->text = "0 / " + std::to_string(GetRequiredEXP(1));
+  screens::OnClick(bar, "NameButton", [this] { TryLogin(); });
   userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] { UpdateUser(); });
 }
 

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
@@ -82,19 +81,6 @@ void ItemTile::ShowPrice(engine::GameObject& tile, bool isGold, std::uint32_t pr
   }
   if (auto* text = button->Find("Text"))
     text->gameObject().GetComponent<engine::Text>()->text = PriceText::Grouped(price);
-}
-
-engine::GameObject* ItemTile::CreateGrid(engine::ScrollRect& scroll, std::string name, engine::Vec2 cellSize,
-                                         int columns) {
-  engine::GameObject* grid = engine::ui::CreateElement(engine::ui::ScrollContent(scroll), std::move(name), {});
-  auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-  layout->cellSize = cellSize;
-  layout->spacing = {20.0f, 24.0f};
-  layout->constraint = engine::GridLayoutGroup::FIXED_COLUMN_COUNT;
-  layout->constraintCount = columns;
-  layout->childAlignment = engine::TextAnchor::UpperCenter;
-  layout->paddingTop = layout->paddingBottom = 20.0f;
-  return grid;
 }
 
 std::string ItemTile::CurrencyIcon(bool isGold) { return ResourcePaths::Sprite(isGold ? "GD" : "SV"); }

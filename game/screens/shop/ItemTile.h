@@ -12,7 +12,6 @@ class Button;
 class Engine;
 class GameObject;
 class Image;
-class ScrollRect;
 }  // namespace engine
 
 namespace game {
@@ -38,9 +37,6 @@ struct ItemTile {
   // The buy button "Button" at the tile's bottom: the currency icon "Image" and the price "Text".
   static void CreatePriceButton(engine::GameObject& tile, float width);
   static void ShowPrice(engine::GameObject& tile, bool isGold, std::uint32_t price);
-  // The grid `name` of tiles of `cellSize` in rows of `columns`, inside the scroll view's content.
-  static engine::GameObject* CreateGrid(engine::ScrollRect& scroll, std::string name, engine::Vec2 cellSize,
-                                        int columns);
   // "Sprites/GD" for gold, "Sprites/SV" for silver.
   static std::string CurrencyIcon(bool isGold);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -12,13 +14,15 @@ namespace game {
 // Offers a rewarded video when the player lacks silver.
 class NoSilverWindow : public engine::Component {
  public:
+  static constexpr std::string_view TEMPLATE = "UI/Windows/NoSilverWindow";
+
   void Show();
   void Hide();
   // Shows a rewarded video, which pays silver (nothing without an advertising manager).
   void WatchAd();
 
-  // Builds the window, inactive, over `canvas`.
-  static NoSilverWindow* Build(engine::GameObject& canvas);
+  // Wires the buttons.
+  void Awake() override;
   static void Register(engine::ComponentRegistry& registry);
 };
 

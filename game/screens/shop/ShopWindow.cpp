@@ -10,6 +10,8 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/backend/NicknameRule.h"
 #include "game/core/Constants.h"
@@ -17,6 +19,7 @@
 #include "game/core/Managers.h"
 #include "game/core/UIHelper.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/shop/ItemTile.h"
 #include "game/screens/shop/PriceText.h"
 #include "game/screens/shop/ShopLayout.h"
@@ -55,13 +58,60 @@ T* ChildComponent(engine::GameObject& parent, std::string_view path) {
 
 // ---- Showing and the stores ----
 
+void ShopWindow::Awake() {
+  ShopTiles::Install(GetEngine());
+  engine::GameObject& window = gameObject();
+  GoldText = screens::PartOf<engine::Text>(window, "Background/Gold");
+  SilverText = screens::PartOf<engine::Text>(window, "Background/Silver");
+  const char* tabs[] = {"CharacterTab", "WeaponTab", "TrapTab", "MiscellTab"};
+  const char* pages[] = {"CharacterPage", "WeaponPage", "TrapPage", "MiscellPage"};
+  for (std::size_t i = 0; i < Pages.size(); ++i) {
+    TabButtons[i] = screens::PartOf(window, "Background/" + std::string(tabs[i]));
+    Pages[i] = screens::PartOf(window, "Background/" + std::string(pages[i]));
+    const Tab tab = static_cast<Tab>(i);
+    screens::OnClick(window, "Background/" + std::string(tabs[i]), [this, tab] { ShowTab(tab); });
+  }
+  for (engine::GameObject* page : {Pages[0].Get(), Pages[1].Get(), Pages[2].Get()}) {
+    if (auto* scroll = page != nullptr ? screens::PartOf<engine::ScrollRect>(*page, "Scroll") : nullptr) {
+      screens::WireScrollView(*scroll);
+    }
+  }
+  Characters = screens::PartOf(window, "Background/CharacterPage/Scroll/Viewport/Content/Grid");
+  Weapons = screens::PartOf(window, "Background/WeaponPage/Scroll/Viewport/Content/Grid");
+  Traps = screens::PartOf(window, "Background/TrapPage/Scroll/Viewport/Content/Grid");
+  screens::OnClick(window, "Background/Close", [this] { Hide(); });
+  screens::OnClick(window, "Background/MiscellPage/change_name", [this] { ShowNewNameWindow(); });
+  screens::OnClick(window, "Background/MiscellPage/exchange", [this] { ShowExchangeConfirmWindow(); });
+  screens::OnClick(window, "Background/MiscellPage/remove_ads", [this] { ShowAdConfirmWindow(); });
+  screens::OnClick(window, "Background/MiscellPage/FreeSilver", [this] { OnRandomBoxClicked(); });
+
+  ConfirmWindow = screens::PartOf(window, "ConfirmWindow");
+  screens::OnClick(window, "ConfirmWindow/Background/Buy", [this] { Purchase(); });
+  screens::OnClick(window, "ConfirmWindow/Background/Cancel", [this] { HideConfirmWindow(); });
+  NewNameWindow = screens::PartOf(window, "NewNameWindow");
+  if (auto* field = screens::PartOf<engine::InputField>(window, "NewNameWindow/Background/InputField")) {
+    screens::WireInputField(*field);
+  }
+  screens::OnClick(window, "NewNameWindow/Background/Confirm", [this] { ChangeNickName(); });
+  screens::OnClick(window, "NewNameWindow/Background/Cancel", [this] { HideNewNameWindow(); });
+  ExplainWindow = screens::PartOf(window, "ExplainWindow");
+  if (auto* scroll = screens::PartOf<engine::ScrollRect>(window, "ExplainWindow/Background/Scroll")) {
+    // The description is the content's own text, which sizes it.
+    scroll->viewport = screens::PartOf<engine::RectTransform>(scroll->gameObject(), "Viewport");
+    scroll->content = screens::PartOf<engine::RectTransform>(scroll->gameObject(), "Viewport/Content");
+  }
+  screens::OnClick(window, "ExplainWindow/Background/Confirm", [this] { HideExplainWindow(); });
+
+  userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] { ShowBalances(); });
+}
+
 void ShopWindow::Show() {
+  gameObject().SetActive(true);  // wakes the window the first time, which finds its parts
   InitCharacters();
   InitWeapons();
   InitTraps();
   InitMiscells();
   ShowBalances();
-  gameObject().SetActive(true);
 }
 
 void ShopWindow::Hide() { gameObject().SetActive(false); }
@@ -283,17 +333,17 @@ void ShopWindow::OnRandomBoxClicked() {
 
 void ShopWindow::ShowNewNameWindow() {
   if (!NewNameWindow) return;
+  NewNameWindow->SetActive(true);
   if (auto* field = ChildComponent<engine::InputField>(*NewNameWindow, "Background/InputField")) field->SetText("");
   if (const StoreItem* entry = Find(miscellStore, "change_name")) {
     if (auto* icon = ChildComponent<engine::Image>(*NewNameWindow, "Background/MoneyImage")) {
-      icon->color = engine::Color::White();
+      screens::SetColor(*icon, engine::Color::White());
       icon->spritePath = ItemTile::CurrencyIcon(entry->IsGold());
     }
     if (auto* money = ChildComponent<engine::Text>(*NewNameWindow, "Background/Money")) {
       money->text = PriceText::Plain(entry->Price());
     }
   }
-  NewNameWindow->SetActive(true);
 }
 
 void ShopWindow::HideNewNameWindow() {

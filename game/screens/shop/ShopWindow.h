@@ -28,6 +28,8 @@ namespace game {
 // manager, which shows the refusals.
 class ShopWindow : public engine::Component {
  public:
+  // The window, with its confirmation, name-change and description windows inside it.
+  static constexpr std::string_view TEMPLATE = "UI/Windows/ShopWindow";
   static constexpr std::string_view CHARACTER = "Character", WEAPON = "Weapon", TRAP = "Trap", MISCELL = "Miscell";
 
   // The tabs, in their order on the window.
@@ -66,10 +68,10 @@ class ShopWindow : public engine::Component {
   const std::optional<std::vector<StoreItem>>& CharacterStore() const { return characterStore; }
   const std::optional<std::vector<StoreItem>>& MiscellStore() const { return miscellStore; }
 
+  // Finds the parts, wires their listeners and registers the tile templates.
+  void Awake() override;
   void OnDestroy() override;
 
-  // Builds the window, inactive, over `canvas`.
-  static ShopWindow* Build(engine::GameObject& canvas);
   static void Register(engine::ComponentRegistry& registry);
 
  private:

@@ -39,9 +39,16 @@ void SkinPreview::Load(engine::GameObject& preview, std::string_view skin) {
 }
 
 engine::Dropdown* SkinPreview::CreateSelector(engine::GameObject& parent, const engine::ui::Place& place) {
-  std::vector<std::string> options;
-  for (std::string_view key : OPTIONS) options.push_back(platform::Localization::Get(key));
-  return engine::ui::CreateDropdown(parent, "Dropdown", place, std::move(options));
+  engine::Dropdown* selector = engine::ui::CreateDropdown(parent, "Dropdown", place, {});
+  FillSelector(*selector);
+  return selector;
+}
+
+void SkinPreview::FillSelector(engine::Dropdown& selector) {
+  selector.options.clear();
+  for (std::string_view key : OPTIONS) selector.options.push_back(platform::Localization::Get(key));
+  selector.value = 0;
+  selector.RefreshShownValue();
 }
 
 }  // namespace game

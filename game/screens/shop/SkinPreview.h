@@ -37,6 +37,8 @@ struct SkinPreview {
   static void Load(engine::GameObject& preview, std::string_view skin);
   // The selector "Dropdown" with the six options at value 0.
   static engine::Dropdown* CreateSelector(engine::GameObject& parent, const engine::ui::Place& place);
+  // Gives a selector the six options, in the player's language, at value 0.
+  static void FillSelector(engine::Dropdown& selector);
 };
 
 }  // namespace game

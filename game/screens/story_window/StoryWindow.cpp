@@ -18,6 +18,7 @@
 #include "game/core/SceneNames.h"
 #include "game/core/UIHelper.h"
 #include "game/screens/common/ScreenServices.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/ranks/RankRows.h"
 #include "game/screens/ranks/RankTierWindow.h"
 #include "game/single_player/StorySelection.h"
@@ -49,6 +50,27 @@ bool StoryWindow::IsUnlocked(std::int32_t code) {
 // ---- Life ----
 
 void StoryWindow::Awake() {
+  engine::GameObject& root = gameObject();
+  Window = screens::PartOf(root, "Window");
+  Title = screens::PartOf<engine::Text>(root, "Window/Background/Title");
+  ClearPlayersText = screens::PartOf<engine::Text>(root, "Window/Background/ClearPlayersText");
+  StoryScroll = screens::PartOf<engine::ScrollRect>(root, "Window/Background/StoryScroll");
+  if (engine::ScrollRect* scroll = StoryScroll.Get()) screens::WireScrollView(*scroll);
+  MyBest = screens::PartOf(root, "Window/Background/MyBest");
+  MyBestText = screens::PartOf(root, "Window/Background/MyBestText");
+  WorldBest = screens::PartOf(root, "Window/Background/WorldBest");
+  LoadingText = screens::PartOf(root, "Window/Background/LoadingText");
+  NeedClearText = screens::PartOf(root, "Window/Background/NeedClearText");
+  screens::OnClick(root, "Window/Background/Close", [this] { Hide(); });
+  screens::OnClick(root, "Window/Background/Prev", [this] { PrevStage(); });
+  screens::OnClick(root, "Window/Background/Next", [this] { NextStage(); });
+  screens::OnClick(root, "Window/Background/Training", [this] { GoTrainingScene(); });
+  screens::OnClick(root, "Window/Background/Rank", [this] { ShowRankTierWindow(); });
+  screens::OnClick(root, "Window/Background/Start", [this] { StartGame(); });
+  RankRows::RegisterTemplates(GetEngine());
+  // Above the story window, which opens it.
+  if (engine::Transform* canvas = transform().Parent()) StoryTierWindow = RankTierWindow::Build(canvas->gameObject());
+
   if (!StorySelection::MapNumberParam()) StorySelection::SetMapNumberParam(0);
   userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] { UpdatePage(); });
   myBestLoaded_ = platform::EventSubscription(GameEvent::MY_BEST_LOADED, [this] { OnMyBestLoaded(); });

@@ -33,11 +33,12 @@ class RankTierWindow;
 // stages and the backend manager's records of the selected stage read as well.
 //
 // The component sits on an always-active object "StoryWindow" so that it listens to the
-// backend from its creation; the window itself is its child "Window", open or closed.
+// backend from its creation; the window itself is its child "Window", open or closed. Both
+// are the template TEMPLATE; the stage's leaderboard window is made above it when it wakes.
 class StoryWindow : public engine::Component {
  public:
-  static constexpr float SCROLL_TO_TOP_DELAY = 0.1f;           // seconds of game time, once the new story is laid out
-  static constexpr engine::Vec2 PANEL_SIZE{1320.0f, 2300.0f};  // canvas units
+  static constexpr std::string_view TEMPLATE = "UI/Windows/StoryWindow";
+  static constexpr float SCROLL_TO_TOP_DELAY = 0.1f;  // seconds of game time, once the new story is laid out
 
   // Localization keys of the window's toasts.
   static constexpr std::string_view SIGNING_IN = "signing_in";
@@ -78,11 +79,10 @@ class StoryWindow : public engine::Component {
   void ShowRankTierWindow();
   bool IsShown() const;
 
+  // Finds the parts, wires their listeners and makes the leaderboard window.
   void Awake() override;
   void Update() override;
 
-  // The window under `canvas`, closed, with its rank window above it.
-  static StoryWindow* Build(engine::GameObject& canvas);
   static void Register(engine::ComponentRegistry& registry);
 
  private:

@@ -117,6 +117,61 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesWithoutChangingTheTemplate) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(TemplateTest, OverridesChangeTheChildrenATemplateBuiltAndAddTheirOwnUnderThem) {
+  assets.Write("Props/Frame.json", R"({
+    "name": "Frame",
+    "children": [{"name": "Panel", "components": [{"type": "Tuned", "fields": {"count": 1, "label": "plain"}}],
+                  "children": [{"name": "Caption", "components": [{"type": "Tuned", "fields": {"label": "?"}}]}]},
+                 {"name": "Shade"}]
+  })");
+  // A nested template's child is overridden through the reference, and deeper ones by path.
+  assets.Write("Props/Dialog.json", R"({
+    "template": "Props/Frame", "name": "Dialog",
+    "children": [
+      {"override": "Panel", "transform": {"position": [0, 2]},
+       "components": [{"type": "Tuned", "fields": {"label": "framed"}}, {"type": "CircleCollider2D"}],
+       "children": [{"name": "Body"}, {"template": "Props/Frame", "children": [{"override": "Panel/Caption", "active": false}]}]},
+      {"override": "Panel/Caption", "components": [{"type": "Tuned", "fields": {"label": "설정"}}]},
+      {"name": "Footer"}
+    ]
+  })");
+  GameObject* dialog = engine.Instantiate("Props/Dialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_THAT(ChildNames(dialog), ElementsAre("Panel", "Shade", "Footer"));
+  GameObject* panel = Child(dialog, "Panel");
+  EXPECT_EQ(panel->transform().LocalPosition(), Vec3(0, 2, 0));
+  ASSERT_EQ(panel->GetComponents<Tuned>().size(), 1u);  // changed, not added again
+  EXPECT_EQ(panel->GetComponent<Tuned>()->label, "framed");
+  EXPECT_EQ(panel->GetComponent<Tuned>()->count, 1);  // not overridden: the template's
+  EXPECT_NE(panel->GetComponent<CircleCollider2D>(), nullptr);
+  EXPECT_THAT(ChildNames(panel), ElementsAre("Caption", "Body", "Frame"));
+  EXPECT_EQ(Child(panel, "Caption")->GetComponent<Tuned>()->label, "설정");
+  EXPECT_FALSE(Child(panel, "Frame/Panel/Caption")->ActiveSelf());
+  EXPECT_TRUE(Child(dialog, "Panel/Caption")->ActiveSelf());
+
+  // The template itself is unchanged.
+  GameObject* frame = engine.Instantiate("Props/Frame");
+  EXPECT_THAT(ChildNames(Child(frame, "Panel")), ElementsAre("Caption"));
+  EXPECT_EQ(Child(frame, "Panel/Caption")->GetComponent<Tuned>()->label, "?");
+}
+
+TEST_F(TemplateTest, OverrideOfAChildTheTemplateLacksIsRefusedNamingFileObjectAndField) {
+  assets.Write("Props/Frame.json", R"({"name": "Frame", "children": [{"name": "Panel"}]})");
+  assets.Write("Props/Dialog.json", R"({"name": "Dialog", "children": [
+    {"template": "Props/Frame", "children": [{"override": "Pannel", "active": false}]}]})");
+  harness.Step(1);
+  const std::size_t objectsBefore = engine.ObjectCount();
+  EXPECT_EQ(engine.Instantiate("Props/Dialog"), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_THAT(errors.front(), HasSubstr(assets.Root().generic_string() +
+                                        "/Props/Dialog.json: object "
+                                        "'Dialog/(Props/Frame)/Pannel': field 'override': the template built no "
+                                        "child 'Pannel'"));
+  harness.Step(1);
+  EXPECT_EQ(engine.ObjectCount(), objectsBefore);  // nothing half-built is left
+}
+
 TEST_F(TemplateTest, TemplatesRegisteredInCodeNestAndTakeFieldOverrides) {
   engine.Templates().Register("Props/Lamp", [](Engine& e) {
     GameObject* lamp = e.CreateObject("Lamp");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/inventory/InventoryWindow.h"
+#include "tests/game/screens/inventory/InventoryFixture.h"
 #include "tests/game/screens/shop/ScreenFixture.h"
 
 namespace game::testing {
@@ -20,7 +21,7 @@ class InventoryScreensTest : public ScreenShotTest {
 
 TEST_F(InventoryScreensTest, Tabs) {
   SignUp("painter");
-  InventoryWindow* inventory = InventoryWindow::Build(*canvas);
+  InventoryWindow* inventory = MakeInventoryWindow(*canvas);
   inventory->Show();
   engine::GameObject& panel = *Child(inventory->gameObject(), "Background");
   Press(*inventory->ItemContent, "Mina");

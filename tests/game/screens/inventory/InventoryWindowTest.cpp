@@ -5,6 +5,7 @@
 #include "engine/ui/Dropdown.h"
 #include "game/screens/inventory/InventoryWindow.h"
 #include "game/screens/inventory/SkinIndicator.h"
+#include "tests/game/screens/inventory/InventoryFixture.h"
 #include "tests/game/screens/shop/ScreenFixture.h"
 
 namespace game::testing {
@@ -16,7 +17,7 @@ class InventoryWindowTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    inventory = InventoryWindow::Build(*canvas);
+    inventory = MakeInventoryWindow(*canvas);
   }
   services::backend::TitleConfig Config() override {
     auto config = services::backend::testing::ShippedConfig();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/Deployment.h"
 #include "game/screens/main/MainMessages.h"
@@ -53,6 +54,16 @@ TEST_F(MainScreenTest, TheSettingsSwitchSoundShareTheGameAndShowTheCredits) {
   Press(Ui("WindowButtons/SettingButton"));
   Press(Setting("Tutorial"));
   EXPECT_TRUE(InScene(SceneNames::TUTORIAL));
+}
+
+TEST_F(MainScreenTest, TheCreditsScrollUnderAFinger) {
+  Press(Ui("WindowButtons/SettingButton"));
+  Press(Setting("Credit"));
+  Step(1);
+  auto* content = At(Ui("CreditWindow/Background/Scroll/Viewport/Content"))->GetComponent<engine::RectTransform>();
+  const float before = content->anchoredPosition.y;
+  DragUp(600.0f);
+  EXPECT_GT(content->anchoredPosition.y, before + 100.0f) << "the list moved up towards its end";
 }
 
 class BetaMainScreenTest : public MainScreenTest {

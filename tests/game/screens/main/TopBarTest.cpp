@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/screens/main/MainBackground.h"
 #include "game/screens/main/TopBar.h"
 #include "tests/game/screens/main/MainScreenFixture.h"
 
@@ -39,6 +40,9 @@ TEST_F(MainScreenTest, TheTopBarShowsTheLevelAndItsProgressFromTheExperience) {
 }
 
 TEST_F(MainScreenTest, TheTopBarShowsTheBalancesAndTheNameButtonSignsIn) {
+  // The picture behind stands still, so that the screenshot does not depend on the frames the
+  // sign-up took.
+  At(Ui("Background"))->GetComponent<MainBackground>()->SetEnabled(false);
   const std::string longest = "가나다라마바사아자차카타파하가";  // the 15 characters a name may have
   SignedUp(longest);
   auto* name = At(Ui("TopBar/NameButton/Text"))->GetComponent<engine::Text>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
@@ -18,12 +19,23 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/screens/common/WindowTemplate.h"
+#include "game/screens/shop/ShopComponents.h"
 #include "tests/game/single_player/StoryFixture.h"
 
 namespace game::testing {
 
+// A window of the shop (ShopWindow, NoSilverWindow) as the main screen makes it, inactive,
+// over `canvas`.
+template <class T>
+T* MakeShopWindow(engine::GameObject& canvas) {
+  RegisterShopComponents(engine::ComponentRegistry::Global());
+  return screens::InstantiateWindow<T>(canvas, T::TEMPLATE);
+}
+
 // The story fixture's engine, bootstrap and real backend, with a screen canvas for a window
 // and the helpers to press its buttons and read it as a player would.
+
 class ScreenTest : public StoryBackendTest {
  protected:
   void SetUp() override {

@@ -21,7 +21,7 @@ class ShopScreensTest : public ScreenShotTest {
 
 TEST_F(ShopScreensTest, PagesAndWindows) {
   SignUp("painter");
-  ShopWindow* shop = ShopWindow::Build(*canvas);
+  ShopWindow* shop = MakeShopWindow<ShopWindow>(*canvas);
   shop->Show();
   ASSERT_TRUE(StepUntil(
       [&] { return shop->MiscellStore() && !Names(*shop->Traps).empty() && !Names(*shop->Characters).empty(); }));
@@ -50,7 +50,7 @@ TEST_F(ShopScreensTest, PagesAndWindows) {
   ExpectTextsFit(*shop->NewNameWindow);
   shop->Hide();
 
-  NoSilverWindow* noSilver = NoSilverWindow::Build(*canvas);
+  NoSilverWindow* noSilver = MakeShopWindow<NoSilverWindow>(*canvas);
   noSilver->Show();
   Shoot("no-silver.png");
   ExpectTextsFit(noSilver->gameObject());

@@ -30,7 +30,7 @@ class ShopWindowTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    shop = ShopWindow::Build(*canvas);
+    shop = MakeShopWindow<ShopWindow>(*canvas);
   }
   services::backend::TitleConfig Config() override { return FundedTitle(); }
 
@@ -259,7 +259,7 @@ TEST_F(ShopWindowTest, FreeSilverButtonsShowARewardedVideo) {
   Press(Window(), "Background/MiscellPage/FreeSilver");
   EXPECT_EQ(RecordingAdManager::Seen().rewards, 1);
 
-  NoSilverWindow* noSilver = NoSilverWindow::Build(*canvas);
+  NoSilverWindow* noSilver = MakeShopWindow<NoSilverWindow>(*canvas);
   EXPECT_FALSE(noSilver->gameObject().ActiveSelf());
   noSilver->Show();
   Press(noSilver->gameObject(), "Background/WatchAd");

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/ranks/RankRows.h"
 #include "game/screens/ranks/RankTierWindow.h"
 #include "game/screens/story_window/StoryWindow.h"
+#include "game/screens/story_window/StoryWindowComponents.h"
 #include "game/single_player/StorySelection.h"
 #include "game/single_player/TrainingContent.h"
 #include "tests/game/screens/ranks/ScreenFixture.h"
@@ -19,7 +22,8 @@ class StoryWindowTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     InstallTraining(E());
-    story = StoryWindow::Build(*canvas);
+    RegisterStoryWindowComponents(engine::ComponentRegistry::Global());
+    story = screens::InstantiateWindow<StoryWindow>(*canvas, StoryWindow::TEMPLATE);
   }
 
   static std::string Panel(const std::string& child) { return "Canvas/StoryWindow/Window/Background/" + child; }
