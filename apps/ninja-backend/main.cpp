@@ -9,6 +9,7 @@
 #include "services/backend/BackendServer.h"
 #include "services/backend/DataPaths.h"
 #include "services/backend/PostgresDatabase.h"
+#include "services/backend/RoomTicketKeyFile.h"
 #include "services/backend/ServerCommandLine.h"
 #include "services/backend/ServerLog.h"
 #include "services/backend/SqliteDatabase.h"
@@ -61,9 +62,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    const TitleConfig config =
+    TitleConfig config =
         TitleConfig::Load(line->config.empty() ? TitleConfig::DefaultTitleFile() : line->config,
                           line->deployment.empty() ? TitleConfig::DefaultDeploymentFile() : line->deployment);
+    if (!line->roomTicketKey.empty()) {
+      config.roomTicketKey = LoadRoomTicketKey(line->roomTicketKey);
+      ServerLog::Info("room tickets: key loaded from " + line->roomTicketKey.string());
+    }
     const auto database = OpenDatabase(*line);
     Store store(*database, config);
     store.Prepare();

@@ -32,9 +32,10 @@ void ConnectServices() {
                                        .ad = [] { return std::make_unique<game::MobileAdManager>(); }});
   game::BackendManager::SetRoomConnector({
       .connect =
-          [](const std::string& nickname, const std::string& gameVersion) {
+          [](const std::string& ticket, const std::string& nickname, const std::string& gameVersion) {
             auto& service = platform::multiplayer::MultiplayerService::Current();
             service.SetNickName(nickname);
+            service.SetRoomTicket(ticket);
             service.SetGameVersion(gameVersion);
             service.SetAutomaticallySyncScene(true);
             if (!service.ConnectUsingSettings()) {

@@ -27,6 +27,7 @@ inline constexpr const char* STATISTICS_UPDATE = "/v1/statistics/update";
 inline constexpr const char* STATISTICS_GET = "/v1/statistics/get";
 inline constexpr const char* LEADERBOARD = "/v1/leaderboard";
 inline constexpr const char* LEADERBOARD_AROUND = "/v1/leaderboard/around";
+inline constexpr const char* ROOM_TICKET = "/v1/room-ticket";  // answers ROOM_TICKET, DISPLAY_NAME, EXPIRES_AT
 }  // namespace route
 
 namespace script {
@@ -42,7 +43,9 @@ inline constexpr const char* CUSTOM_ID = "customId";
 inline constexpr const char* CREATE_ACCOUNT = "createAccount";
 inline constexpr const char* SESSION_TICKET = "sessionTicket";
 inline constexpr const char* NEWLY_CREATED = "newlyCreated";
-inline constexpr const char* EXPIRES_AT = "expiresAt";
+inline constexpr const char* EXPIRES_AT = "expiresAt";  // seconds since 1970
+// Room tickets: the signed text the room server checks (common/room_tickets).
+inline constexpr const char* ROOM_TICKET = "roomTicket";
 // Accounts and data.
 inline constexpr const char* PLAYER_ID = "playerId";
 inline constexpr const char* DISPLAY_NAME = "displayName";

@@ -58,4 +58,12 @@ struct LeaderboardRow {
   std::int64_t value = 0;
 };
 
+// A room ticket as the backend hands it out: the signed text (common/room_tickets) the game
+// gives the room server, the display name it names and when it expires.
+struct RoomTicketGrant {
+  std::string ticket;
+  std::string displayName;
+  std::int64_t expiresAt = 0;  // seconds since 1970
+};
+
 }  // namespace common::backend_api

@@ -14,7 +14,7 @@ struct KindInfo {
 
 using Client = ClientErrorKind;
 
-constexpr std::array<KindInfo, 17> kKinds{{
+constexpr std::array<KindInfo, 19> kKinds{{
     {ErrorKind::ItemNotFound, "item_not_found", 404, Client::ItemNotFound},
     {ErrorKind::WrongCurrency, "wrong_currency", 400, Client::WrongCurrency},
     {ErrorKind::WrongPrice, "wrong_price", 409, Client::WrongPrice},
@@ -26,6 +26,8 @@ constexpr std::array<KindInfo, 17> kKinds{{
     {ErrorKind::Duplicate, "duplicate", 409, Client::Duplicate},
     {ErrorKind::InvalidRequest, "invalid_request", 400, Client::InvalidRequest},
     {ErrorKind::NotSignedIn, "not_signed_in", 401, Client::NotSignedIn},
+    {ErrorKind::NoDisplayName, "no_display_name", 409, Client::NoDisplayName},
+    {ErrorKind::NotConfigured, "not_configured", 503, Client::NotConfigured},
     {ErrorKind::NotFound, "not_found", 404, Client::NotFound},
     {ErrorKind::TooLarge, "too_large", 413, Client::TooLarge},
     {ErrorKind::Timeout, "timeout", 408, Client::ServerBusy},

@@ -19,6 +19,8 @@ enum class ErrorKind {
   Duplicate,
   InvalidRequest,
   NotSignedIn,
+  NoDisplayName,       // the call needs the account to have chosen a display name
+  NotConfigured,       // the server was started without what the call needs (online play: the room-ticket key)
   NotFound,            // no such route
   TooLarge,            // the body exceeds the limit
   Timeout,             // the request did not arrive within its deadline
@@ -44,6 +46,8 @@ enum class ClientErrorKind {
   Duplicate,
   InvalidRequest,
   NotSignedIn,
+  NoDisplayName,
+  NotConfigured,
   NotFound,
   TooLarge,
   ServerBusy,

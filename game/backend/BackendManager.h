@@ -39,10 +39,11 @@ class BackendManager final : public IBackendManager {
     float maxRetryDelaySeconds = 60.0f;
   };
 
-  // The multiplayer client, which lives in another library: ConnectToRoomServer hands it
-  // the nickname and the game version; Logout disconnects it.
+  // The multiplayer client, which lives in another library: ConnectToRoomServer hands it a
+  // fresh room ticket from the backend, the display name the ticket names and the game
+  // version; Logout disconnects it.
   struct RoomConnector {
-    std::function<void(const std::string& nickname, const std::string& gameVersion)> connect;
+    std::function<void(const std::string& ticket, const std::string& nickname, const std::string& gameVersion)> connect;
     std::function<void()> disconnect;
   };
   static void SetRoomConnector(RoomConnector connector);
@@ -86,6 +87,8 @@ class BackendManager final : public IBackendManager {
   void AddFriend(const platform::multiplayer::Player& player) override;
   void ChangeNickName(const std::string& newName, std::int32_t price, Callback onSuccess) override;
   void IncrementStage(std::int32_t mapCode) override;
+  // Asks the backend for a room ticket, then connects through the room connector. A refused or
+  // failed request is logged and toasted (backend_messages::CONNECTION_POOR), and nothing connects.
   void ConnectToRoomServer() override;
   void CreateUser(const std::string& name, Callback action) override;
   // Signs in with the device identity (busy while the sign-in service answers). When the

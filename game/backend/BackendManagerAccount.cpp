@@ -305,12 +305,22 @@ void BackendManager::Logout() {
 }
 
 void BackendManager::ConnectToRoomServer() {
-  const RoomConnector& connector = RoomConnectorSlot();
-  if (!connector.connect) {
+  if (!RoomConnectorSlot().connect) {
     engine::Log::Error("Backend: no multiplayer client is connected to the backend manager");
     return;
   }
-  connector.connect(UserName_, options_.clientVersion);
+  // The room server takes the player's identity from the ticket alone, so none is made up here.
+  client_.GetRoomTicket([this](const Result<platform::backend::RoomTicketInfo>& ticket) {
+    if (!ticket.Ok()) {
+      if (!platform::backend::LoggedByClient(ticket.error.kind)) {
+        engine::Log::Error("Backend: no room ticket, so no room-server connection: " + ticket.error.message);
+      }
+      Toast::Show(platform::Localization::Get(msg::CONNECTION_POOR));
+      return;
+    }
+    const RoomConnector& connector = RoomConnectorSlot();
+    if (connector.connect) connector.connect(ticket.value->ticket, ticket.value->displayName, options_.clientVersion);
+  });
 }
 
 void BackendManager::AddFriend(const platform::multiplayer::Player&) {

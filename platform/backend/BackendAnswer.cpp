@@ -223,4 +223,11 @@ Result<std::vector<LeaderboardEntry>> ReadLeaderboard(const Answer& answer) {
   });
 }
 
+Result<RoomTicketInfo> ReadRoomTicket(const Answer& answer) {
+  return Read<RoomTicketInfo>(answer, [](const json& b) {
+    return RoomTicketInfo{Text(b, field::ROOM_TICKET), Text(b, field::DISPLAY_NAME),
+                          IntegerField(b, field::EXPIRES_AT)};
+  });
+}
+
 }  // namespace platform::backend

@@ -39,5 +39,6 @@ Result<std::int64_t> ReadBalance(const Answer& answer);         // "balance"
 Result<nlohmann::json> ReadScriptResult(const Answer& answer);  // "result", null when absent
 Result<std::vector<StatisticInfo>> ReadStatistics(const Answer& answer);
 Result<std::vector<LeaderboardEntry>> ReadLeaderboard(const Answer& answer);  // "rows"
+Result<RoomTicketInfo> ReadRoomTicket(const Answer& answer);  // "roomTicket", "displayName", "expiresAt"
 
 }  // namespace platform::backend

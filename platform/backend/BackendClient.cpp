@@ -30,9 +30,6 @@ json PurchaseBody(const PurchaseRequest& request) {
   return body;
 }
 
-// Failures the server did not state; they are logged.
-bool Unexplained(ErrorKind kind) { return kind == ErrorKind::ConnectionError || kind == ErrorKind::MalformedAnswer; }
-
 void SetTimeouts(httplib::Client& http, double seconds, double connectSeconds) {
   auto whole = [](double s) { return static_cast<time_t>(s); };
   auto micros = [](double s) { return static_cast<time_t>((s - std::floor(s)) * 1e6); };
@@ -105,7 +102,7 @@ void BackendClient::Call(std::string path, json body, Callback<T> done, Result<T
   job.finish = [post = options_.post, alive = alive_, path = job.path, done = std::move(done),
                 read](const Answer& answer) {
     Result<T> result = read(answer);
-    const bool log = !result.Ok() && Unexplained(result.error.kind);
+    const bool log = !result.Ok() && LoggedByClient(result.error.kind);
     if (!done && !log) return;
     post([alive, path, done, log, result = std::move(result)] {
       if (!*alive) return;
@@ -253,6 +250,10 @@ void BackendClient::SetDisplayName(const std::string& displayName, const std::op
   json body{{field::DISPLAY_NAME, displayName}};
   if (payment) body[field::PURCHASE] = PurchaseBody(*payment);
   Call<std::map<std::string, std::int64_t>>(route::DISPLAY_NAME, std::move(body), std::move(done), ReadBalances);
+}
+
+void BackendClient::GetRoomTicket(Callback<RoomTicketInfo> done) {
+  Call<RoomTicketInfo>(route::ROOM_TICKET, json::object(), std::move(done), ReadRoomTicket);
 }
 
 void BackendClient::GetUserData(const std::optional<std::vector<std::string>>& keys,

@@ -72,6 +72,8 @@ class BackendClient {
   // the balances after it.
   void SetDisplayName(const std::string& displayName, const std::optional<PurchaseRequest>& payment,
                       Callback<std::map<std::string, std::int64_t>> done);
+  // A fresh ticket for the room server, naming the signed-in player and its display name.
+  void GetRoomTicket(Callback<RoomTicketInfo> done);
 
   // Player data.
   void GetUserData(const std::optional<std::vector<std::string>>& keys,

@@ -15,4 +15,10 @@ struct BackendError {
   std::string message;  // the server's text, or what went wrong; for logs and the messages that show it
 };
 
+// The failures the server did not state (no answer in time, a malformed one): the client
+// logs these itself, once, with the call's path; a caller logs the other refusals it cares about.
+inline bool LoggedByClient(ErrorKind kind) {
+  return kind == ErrorKind::ConnectionError || kind == ErrorKind::MalformedAnswer;
+}
+
 }  // namespace platform::backend

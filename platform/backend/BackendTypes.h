@@ -26,5 +26,6 @@ using StoreItemInfo = common::backend_api::StoreEntry;
 using PurchaseInfo = common::backend_api::PurchaseResult;
 using StatisticInfo = common::backend_api::StatisticValue;
 using LeaderboardEntry = common::backend_api::LeaderboardRow;
+using RoomTicketInfo = common::backend_api::RoomTicketGrant;
 
 }  // namespace platform::backend

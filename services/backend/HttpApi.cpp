@@ -216,6 +216,12 @@ void InstallRoutes(httplib::Server& server, Store& store) {
     const AccountInfo info = s->FindByDisplayName(b.String(field::DISPLAY_NAME));
     return json{{field::PLAYER_ID, info.playerId}, {field::DISPLAY_NAME, info.displayName}};
   });
+  Route(server, store, route::ROOM_TICKET, false, [s](const Body&, const std::string& account) {
+    const RoomTicketGrant grant = s->IssueRoomTicket(account);
+    return json{{field::ROOM_TICKET, grant.ticket},
+                {field::DISPLAY_NAME, grant.displayName},
+                {field::EXPIRES_AT, grant.expiresAt}};
+  });
 
   // Player data.
   Route(server, store, route::USER_DATA_GET, false, [s](const Body& b, const std::string& account) {

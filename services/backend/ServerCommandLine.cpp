@@ -71,6 +71,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std:
   text("--postgres", [&](const std::string& value) { line.postgres = value; });
   text("--config", [&](const std::string& value) { line.config = value; });
   text("--deployment", [&](const std::string& value) { line.deployment = value; });
+  text("--room-ticket-key-file", [&](const std::string& value) { line.roomTicketKey = value; });
   text("--custom-id", [&](const std::string& value) { line.customId = value; });
   text("--name", [&](const std::string& value) { line.name = value; });
 
@@ -118,6 +119,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std:
 
 std::string ServerCommandLine::Usage() {
   return "usage: ninja-backend [serve] [--address A] [--port P] [--threads N] [limits] [storage] [config]\n"
+         "                    [--room-ticket-key-file FILE]\n"
          "       ninja-backend create-sentinel [storage] [config]\n"
          "       ninja-backend inspect ACCOUNT_ID [storage] [config]\n"
          "       ninja-backend grant-name ACCOUNT_ID NAME [storage] [config]\n"
@@ -128,6 +130,8 @@ std::string ServerCommandLine::Usage() {
          "         --postgres CONNINFO (libpq connection string; or NINJA_BACKEND_POSTGRES;\n"
          "         give a password through PGPASSWORD or ~/.pgpass, not here)\n"
          "config:  --config title.json --deployment deployment.json (default: the assets folder)\n"
+         "online:  --room-ticket-key-file FILE: the key shared with the room server, 64 hexadecimal\n"
+         "         digits; without it room tickets are refused (not_configured)\n"
          "limits:  --request-deadline SECONDS (a request's line, headers and body) --max-connections N\n"
          "         --max-connections-per-address N --trusted-proxy ADDRESS (repeatable; its\n"
          "         X-Forwarded-For names the client)\n"

@@ -20,6 +20,7 @@ using common::backend_api::Inventory;
 using common::backend_api::LeaderboardRow;
 using common::backend_api::PurchaseRequest;
 using common::backend_api::PurchaseResult;
+using common::backend_api::RoomTicketGrant;
 using common::backend_api::StatisticValue;
 using common::backend_api::StoreEntry;
 
@@ -59,6 +60,11 @@ class Store {
   std::map<std::string, std::int64_t> SetDisplayName(const std::string& accountId, const std::string& displayName,
                                                      const std::optional<PurchaseRequest>& payment);
 
+  // A room ticket naming the account's id and its current display name, signed with the
+  // configured key and good for ROOM_TICKET_LIFETIME_SECONDS. Refused with NotConfigured when
+  // the server has no key, NoDisplayName while the player has not chosen a name.
+  RoomTicketGrant IssueRoomTicket(const std::string& accountId);
+
   // Player data.
   std::map<std::string, std::string> UserData(const std::string& accountId,
                                               const std::optional<std::vector<std::string>>& keys);
@@ -96,6 +102,9 @@ class Store {
   nlohmann::json Inspect(const std::string& accountId);
 
   static constexpr std::int64_t MAX_LEADERBOARD_ROWS = 100;
+  // Long enough to connect right after asking, short enough that a ticket that leaks or
+  // outlives a rename is soon worthless. Seconds.
+  static constexpr std::int64_t ROOM_TICKET_LIFETIME_SECONDS = 60;
 
  private:
   std::int64_t Now() const;

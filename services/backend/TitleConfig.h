@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/room_tickets/RoomTicket.h"
+
 namespace services::backend {
 
 // How a statistic update combines with the stored value.
@@ -42,7 +44,8 @@ struct ReservedName {
 };
 
 // The title's configuration (assets/config/title.json), plus the sentinel account id, which
-// comes from the deployment settings (assets/config/deployment.json) so it has one source.
+// comes from the deployment settings (assets/config/deployment.json) so it has one source,
+// and the room-ticket key, which the program reads from the file its command line names.
 struct TitleConfig {
   static constexpr std::int64_t SENTINEL_VALUE = INT32_MIN;  // below every real entry
 
@@ -62,6 +65,9 @@ struct TitleConfig {
   bool customIdSignIn = true;
   std::string sentinelId;
   std::string sentinelDisplayName = "END";
+  // Signs the tickets the room server admits players with (LoadRoomTicketKey); none: online
+  // play is not configured and room tickets are refused.
+  std::optional<room_tickets::TicketKey> roomTicketKey;
 
   const CurrencyConfig* FindCurrency(const std::string& code) const;
   const ItemConfig* FindItem(const std::string& itemId) const;

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include "apps/ninja/GameContent.h"
+#include "common/room_tickets/RoomTicket.h"
 #include "engine/core/Engine.h"
 #include "game/ads/MobileAdManager.h"
 #include "game/backend/BackendManager.h"
@@ -9,6 +10,7 @@
 #include "game/core/Managers.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "services/room/LoopbackNetwork.h"
+#include "tests/game/backend/BackendManagerFixture.h"
 
 namespace apps {
 namespace {
@@ -16,33 +18,18 @@ namespace {
 using platform::multiplayer::ClientState;
 using platform::multiplayer::MultiplayerService;
 
-// The program's services, wired as main wires them, against no real server: the backend
-// address refuses connections and the room server is the in-memory one.
+// The program's services, wired as main wires them; the backend address refuses connections.
 class GameServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("NINJA_BACKEND_URL", "http://127.0.0.1:9", 1);
     ConnectServices();
-    MultiplayerService& service = MultiplayerService::Of(engine);
-    service.SetTransportFactory([this] { return network.CreateClient(); });
-    service.SetClock([this] { return network.Now(); });
   }
   void TearDown() override {
     game::Managers::SetServiceFactories({});
     game::BackendManager::SetRoomConnector({});
     ::unsetenv("NINJA_BACKEND_URL");
   }
-  // Runs frames until `done` or a second of network time has passed.
-  template <class Done>
-  bool RunUntil(Done done) {
-    for (int frame = 0; frame < 60 && !done(); ++frame) {
-      network.Advance(17, 17);
-      engine.RunFrame(1.0f / 60.0f);
-    }
-    return done();
-  }
-
-  roomserver::LoopbackNetwork network;
   engine::Engine engine;
 };
 
@@ -54,19 +41,46 @@ TEST_F(GameServicesTest, TheBootstrapMakesTheBackendAndAdvertisingManagers) {
   EXPECT_NE(dynamic_cast<game::MobileAdManager*>(game::Managers::Instance()->Ad.get()), nullptr);
 }
 
-TEST_F(GameServicesTest, TheBackendManagersRoomConnectionConnectsAndDisconnectsTheMultiplayerClient) {
-  MultiplayerService& service = MultiplayerService::Of(engine);
-  game::BackendManager backend;
-  // Signed out, the nickname is empty: the room server refuses it, so the connection is
-  // checked up to the attempt.
-  backend.ConnectToRoomServer();
-  EXPECT_EQ(service.GameVersion(), NINJA_CLIENT_VERSION);
-  EXPECT_TRUE(service.AutomaticallySyncScene());
-  EXPECT_EQ(service.NetworkClientState(), ClientState::Connecting);
+// The program's room connector, with a real backend that signs room tickets: a signed-in
+// player's connect hands the multiplayer client the ticket, the name it carries and the game
+// version; signing out disconnects.
+class RoomConnectionTest : public game::testing::BackendManagerTest {
+ protected:
+  void SetUp() override {
+    BackendManagerTest::SetUp();
+    ConnectServices();
+    Service().SetTransportFactory([this] { return network.CreateClient(); });
+    Service().SetClock([this] { return network.Now(); });
+  }
+  void TearDown() override {
+    game::Managers::SetServiceFactories({});
+    BackendManagerTest::TearDown();
+  }
+  MultiplayerService& Service() { return MultiplayerService::Of(harness->GetEngine()); }
 
-  backend.Logout();
-  EXPECT_EQ(service.NetworkClientState(), ClientState::Disconnecting);
-  EXPECT_TRUE(RunUntil([&] { return service.NetworkClientState() == ClientState::Disconnected; }));
+  roomserver::LoopbackNetwork network;
+};
+
+TEST_F(RoomConnectionTest, TheBackendManagersRoomConnectionConnectsAndDisconnectsTheMultiplayerClient) {
+  SignUp("kunai");
+  manager->ConnectToRoomServer();
+  ASSERT_TRUE(StepUntil([&] { return Service().NetworkClientState() != ClientState::Disconnected; }));
+  EXPECT_EQ(Service().NetworkClientState(), ClientState::Connecting);
+  const room_tickets::TicketCheck check =
+      room_tickets::VerifyTicket(Service().RoomTicket(), roomTicketKey, server->now * 1000);
+  ASSERT_EQ(check.problem, room_tickets::TicketProblem::None);
+  EXPECT_EQ(check.ticket.displayName, "kunai");
+  EXPECT_EQ(Service().NickName(), "kunai");
+  EXPECT_EQ(Service().GameVersion(), clientVersion);
+  EXPECT_TRUE(Service().AutomaticallySyncScene());
+
+  manager->Logout();
+  EXPECT_EQ(Service().NetworkClientState(), ClientState::Disconnecting);
+  for (int frame = 0; frame < 60 && Service().NetworkClientState() != ClientState::Disconnected; ++frame) {
+    network.Advance(20, 20);
+    harness->Step(1);
+  }
+  EXPECT_EQ(Service().NetworkClientState(), ClientState::Disconnected);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ TEST(ErrorKindsTest, WireNamesStatusesAndTheGamesKinds) {
       {"invalid_request", 400, ClientErrorKind::InvalidRequest},
       {"not_signed_in", 401, ClientErrorKind::NotSignedIn},
       {"not_found", 404, ClientErrorKind::NotFound},
+      {"no_display_name", 409, ClientErrorKind::NoDisplayName},
+      {"not_configured", 503, ClientErrorKind::NotConfigured},
       {"too_large", 413, ClientErrorKind::TooLarge},
       // The refusals that mean "try again later" are one kind for the game.
       {"timeout", 408, ClientErrorKind::ServerBusy},

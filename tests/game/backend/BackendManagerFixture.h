@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/room_tickets/RoomTicket.h"
 #include "engine/headless/HeadlessHarness.h"
 #include "game/backend/BackendManager.h"
 #include "game/core/GameEvent.h"
@@ -44,7 +45,12 @@ class BackendManagerTest : public ::testing::Test {
     BackendManager::SetSelectedStage({});
   }
 
-  virtual services::backend::TitleConfig Config() { return test_support::ShippedConfig(); }
+  // The shipped configuration with a room-ticket key, so the server hands out room tickets.
+  virtual services::backend::TitleConfig Config() {
+    services::backend::TitleConfig config = test_support::ShippedConfig();
+    config.roomTicketKey = roomTicketKey;
+    return config;
+  }
 
   std::unique_ptr<BackendManager> MakeManager(const std::string& version, const std::filesystem::path& identity) {
     return std::make_unique<BackendManager>(
@@ -97,6 +103,7 @@ class BackendManagerTest : public ::testing::Test {
   test_support::ScratchFolder scratch_{"backend-manager"};
   const std::filesystem::path dir = scratch_.Path();
   std::string clientVersion = "0.1";
+  const room_tickets::TicketKey roomTicketKey = *room_tickets::ParseTicketKey(room_tickets::NewTicketKeyText());
   std::unique_ptr<BackendTestServer> server;
   std::unique_ptr<engine::HeadlessHarness> harness;
   std::unique_ptr<BackendManager> manager;

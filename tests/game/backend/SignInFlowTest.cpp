@@ -188,11 +188,13 @@ TEST_F(SignInFlowTest, AnAccountWithoutADeviceIsSignedOutByTheCheck) {
 
 TEST_F(SignInFlowTest, LogoutClearsTheCacheButKeepsTheRating) {
   std::vector<std::string> room;
-  BackendManager::SetRoomConnector(
-      {[&](const std::string& name, const std::string& version) { room.push_back("connect " + name + " " + version); },
-       [&] { room.push_back("disconnect"); }});
+  BackendManager::SetRoomConnector({[&](const std::string&, const std::string& name, const std::string& version) {
+                                      room.push_back("connect " + name + " " + version);
+                                    },
+                                    [&] { room.push_back("disconnect"); }});
   SignUp("leaver");
   manager->ConnectToRoomServer();
+  ASSERT_TRUE(StepUntil([&] { return !room.empty(); }));
   bool ranked = false;
   manager->UpdateRank(1040, [&] { ranked = true; }, {});
   ASSERT_TRUE(StepUntil([&] { return ranked; }));

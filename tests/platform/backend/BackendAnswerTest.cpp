@@ -59,6 +59,10 @@ TEST(BackendAnswerTest, EverySuccessReaderRefusesAMistypedFieldByName) {
       {"a row without its name", Reader(ReadLeaderboard), R"({"rows":[{"playerId":"p","position":0,"value":1}]})",
        "displayName"},
       {"a script without a result", Reader(ReadScriptResult), R"({})", nullptr},
+      {"a room ticket", Reader(ReadRoomTicket), R"({"roomTicket":"a.b","displayName":"n","expiresAt":60})", nullptr},
+      {"a room ticket without its text", Reader(ReadRoomTicket), R"({"displayName":"n","expiresAt":60})", "roomTicket"},
+      {"a room ticket whose expiry is a text", Reader(ReadRoomTicket),
+       R"({"roomTicket":"a.b","displayName":"n","expiresAt":"60"})", "expiresAt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "services/backend/DisplayName.h"
 #include "services/backend/ServerCommandLine.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace services::backend::testing {
@@ -40,7 +41,7 @@ TEST(TitleConfigTest, TheShippedConfigurationHasTheGamesVocabulary) {
 TEST(TitleConfigTest, ABrokenFileIsNamedWithItsFault) {
   const test_support::ScratchFolder folder("title-config");
   const std::filesystem::path& dir = folder.Path();
-  const auto source = std::filesystem::path(NINJA_SOURCE_DIR) / "assets" / "config";
+  const auto source = test_support::SourcePath("assets/config");
   std::ifstream in(source / "title.json");
   const nlohmann::json shipped = nlohmann::json::parse(in);
   struct Case {

@@ -9,9 +9,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
 
+#include "common/room_tickets/RoomTicket.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
@@ -21,6 +23,7 @@ namespace services::backend::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The ninja-backend program as a child process with its output on a pipe.
 class Program {
@@ -140,6 +143,61 @@ TEST_F(ProgramTest, ABadCommandLineOrConfigurationStopsWithAMessage) {
   // The database path is a folder: it cannot be opened.
   out = Run({"create-sentinel", "--database", folder.Path().string()}, code);
   EXPECT_EQ(code, 1);
+}
+
+// The key comes from the file the flag names: the server signs room tickets with it, logs
+// where it came from but never the key; a damaged file stops the program before it serves.
+TEST_F(ProgramTest, ARoomTicketKeyFileIsLoadedAndADamagedOneStopsTheProgram) {
+  const std::string hex = room_tickets::NewTicketKeyText();
+  folder.Write("room-ticket.key", "  " + hex + "\n");
+  const std::string keyFile = folder.Path("room-ticket.key").string();
+  std::vector<std::string> args{"--port", "0", "--room-ticket-key-file", keyFile};
+  for (const std::string& s : Storage()) args.push_back(s);
+  Program program(args);
+  std::string output, line;
+  std::smatch match;
+  while (!(line = program.Line()).empty() &&
+         !std::regex_search(line, match, std::regex("ready on http://127\\.0\\.0\\.1:(\\d+)"))) {
+    output += line;
+  }
+  ASSERT_FALSE(line.empty()) << output;
+  EXPECT_THAT(output, HasSubstr("key loaded from " + keyFile));
+
+  httplib::Client http("127.0.0.1", std::stoi(match[1]));
+  auto post = [&](const char* path, const nlohmann::json& body, const std::string& ticket) {
+    httplib::Headers headers;
+    if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
+    auto response = http.Post(path, headers, body.dump(), "application/json");
+    return response ? nlohmann::json::parse(response->body, nullptr, false) : nlohmann::json();
+  };
+  const nlohmann::json signIn = post("/v1/login/custom", {{"customId", "online-1"}, {"createAccount", true}}, "");
+  ASSERT_TRUE(signIn.contains("sessionTicket")) << signIn;
+  const std::string session = signIn["sessionTicket"];
+  post("/v1/profile/display-name", {{"displayName", "Kunai"}}, session);
+  const nlohmann::json answer = post("/v1/room-ticket", nlohmann::json::object(), session);
+  ASSERT_TRUE(answer.contains("roomTicket")) << answer;
+  const std::int64_t nowMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  const auto check =
+      room_tickets::VerifyTicket(answer["roomTicket"].get<std::string>(), *room_tickets::ParseTicketKey(hex), nowMs);
+  EXPECT_EQ(check.problem, room_tickets::TicketProblem::None);
+  EXPECT_EQ(check.ticket.accountId, signIn["playerId"]);
+  EXPECT_EQ(check.ticket.displayName, "Kunai");
+  program.Signal(SIGTERM);
+  output += program.Rest();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_THAT(output, Not(HasSubstr(hex.substr(0, 16))));
+
+  int code = -1;
+  folder.Write("damaged.key", hex.substr(0, 40) + "\n");
+  std::string out = Run({"--room-ticket-key-file", folder.Path("damaged.key").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_THAT(out, HasSubstr(folder.Path("damaged.key").string() + ": is not a room-ticket key"));
+  EXPECT_THAT(out, Not(HasSubstr(hex.substr(0, 16))));
+  out = Run({"--room-ticket-key-file", folder.Path("missing.key").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_THAT(out, HasSubstr("missing.key"));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "services/backend/RoomTicketKeyFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace services::backend {
+
+room_tickets::TicketKey LoadRoomTicketKey(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) throw std::runtime_error(file.string() + ": the room-ticket key file cannot be opened");
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw std::runtime_error(file.string() + ": the room-ticket key file cannot be read");
+  const char* space = " \t\r\n\v\f";
+  const std::size_t first = content.find_first_not_of(space);
+  const std::size_t last = content.find_last_not_of(space);
+  const std::string_view digits =
+      first == std::string::npos ? std::string_view() : std::string_view(content).substr(first, last - first + 1);
+  const auto key = room_tickets::ParseTicketKey(digits);
+  if (!key) {
+    throw std::runtime_error(file.string() + ": is not a room-ticket key (64 hexadecimal digits expected)");
+  }
+  return *key;
+}
+
+}  // namespace services::backend
