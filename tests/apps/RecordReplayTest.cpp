@@ -15,6 +15,7 @@
 #include "apps/ninja/Runs.h"
 #include "game/character/Ninja.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourcePaths.h"
 
 namespace apps {
 namespace {
@@ -24,7 +25,7 @@ using engine::Key;
 CommandLine FlatMap() {
   CommandLine line;
   line.map = "Flat";
-  line.assetFolders = {NINJA_TEST_MAPS_DIR};
+  line.assetFolders = {test_support::SourcePath("tests/maps").string()};
   return line;
 }
 

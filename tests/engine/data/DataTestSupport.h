@@ -16,6 +16,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourcePaths.h"
 
 namespace engine::testing {
 
@@ -40,7 +41,7 @@ class Tuned : public Component {
   std::vector<Vec2> path;
 };
 
-inline const std::filesystem::path TEST_MAPS = NINJA_TEST_MAPS_DIR;
+inline const std::filesystem::path TEST_MAPS = test_support::SourcePath("tests/maps");
 
 // An engine with the physics components, the two stand-ins and the game's layer names, and
 // every error line it logs.

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/SourcePaths.h"
+
 namespace engine::testing {
 
 // A 64-bit FNV-1a hash of raw bytes, as 16 hex digits.
@@ -26,11 +28,11 @@ inline std::string HashBytes(std::string_view bytes) {
 }
 
 // Checks `actual` against the value kept for `key` in `file`, a list of "<key> <value>" lines
-// beside the test (NINJA_PHYSICS_EXPECTED_DIR); a moved value fails as "<key> <kept> → <actual>".
+// beside the test (tests/engine/physics); a moved value fails as "<key> <kept> → <actual>".
 // With NINJA_RERECORD=1 in the environment (tests/stages/rerecord-expectations.sh) the value is
 // written to the file instead.
 inline void ExpectKept(const std::string& file, const std::string& key, const std::string& actual) {
-  const std::string path = std::string(NINJA_PHYSICS_EXPECTED_DIR) + "/" + file;
+  const std::string path = test_support::SourcePath("tests/engine/physics").string() + "/" + file;
   std::map<std::string, std::string> kept;
   {
     std::ifstream in(path);

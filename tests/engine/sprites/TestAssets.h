@@ -12,6 +12,7 @@
 
 #include "tests/support/Png.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourcePaths.h"
 
 namespace engine::testing {
 
@@ -24,7 +25,7 @@ class TempAssets {
     if (const char* old = std::getenv("NINJA_ASSET_DIR")) previous_ = old;
     ::setenv("NINJA_ASSET_DIR", Root().c_str(), 1);
     if (dataFolder.empty()) return;
-    std::filesystem::copy(std::filesystem::path(NINJA_TEST_DATA_DIR) / dataFolder, Root(),
+    std::filesystem::copy(test_support::SourcePath("tests/data") / dataFolder, Root(),
                           std::filesystem::copy_options::recursive);
     const std::filesystem::path manifest = Path("images.json");
     if (!std::filesystem::exists(manifest)) return;

@@ -40,6 +40,7 @@
 #include "services/room/ServerLog.h"
 #include "tests/support/Frame.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourcePaths.h"
 
 namespace game::testing {
 
@@ -62,9 +63,10 @@ inline void InstallNinjaContent(engine::Engine& engine) {
   InstallNinja(engine);
   for (const auto& [a, b] : Managers::IGNORED_LAYER_PAIRS) engine::Layers::IgnoreLayerCollision(a, b);
   // The game's templates first, then the test maps.
-  engine::InstallDataTemplates(
-      engine,
-      {.assetDirectory = {}, .components = nullptr, .mapRootComponent = "", .extraDirectories = {NINJA_TEST_MAPS_DIR}});
+  engine::InstallDataTemplates(engine, {.assetDirectory = {},
+                                        .components = nullptr,
+                                        .mapRootComponent = "",
+                                        .extraDirectories = {test_support::SourcePath("tests/maps").string()}});
 }
 
 // One engine, one fixed step per frame, the bootstrap (settings on a scratch file, sound on

@@ -114,7 +114,7 @@ TEST_F(ObserverTest, EachEngineKeepsItsOwnObserversAndEvents) {
     if (&target == &here) {
       Step();
     } else {
-      target.RunFrame(0.02f);
+      target.RunFrame(FRAME);
     }
   };
   game::testing::ObserverLog hereLog{here}, thereLog{there};

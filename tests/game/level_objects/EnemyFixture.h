@@ -9,7 +9,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/DataLoader.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "game/level_objects/Destroyable.h"
@@ -28,14 +27,6 @@ inline void RegisterEnemyTestContent(engine::ComponentRegistry& registry) {
   RegisterQuestComponents(registry);
   Destroyable::Register(registry);
   RegisterEnemyComponents(registry);
-}
-
-// The game's templates (assets/) read with that registry.
-inline void InstallEnemyTemplates(engine::Engine& in, const engine::ComponentRegistry& registry) {
-  engine::InstallDataTemplates(in, {.assetDirectory = {},
-                                    .components = &registry,
-                                    .mapRootComponent = "",
-                                    .extraDirectories = {NINJA_TEST_MAPS_DIR}});
 }
 
 // The template "Enemies/<id>" built locally at `position`; null when it cannot be built.
@@ -60,7 +51,7 @@ class EnemyTest : public LevelObjectsTest {
   void SetUp() override {
     LevelObjectsTest::SetUp();
     RegisterEnemyTestContent(registry);
-    InstallEnemyTemplates(engine, registry);
+    InstallTestTemplates(engine, registry);
   }
 
   engine::GameObject* Enemy(std::string_view id, engine::Vec2 position) {

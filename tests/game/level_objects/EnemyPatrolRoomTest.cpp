@@ -26,25 +26,25 @@ using platform::multiplayer::ValueArray;
 // A patrolling enemy shared by alice (the master client) and bob in one room.
 class EnemyPatrolRoomTest : public game::testing::LevelObjectsRoomTest {
  protected:
-  void InstallClient(engine::Engine& client) override {
-    if (!registered_) game::testing::RegisterEnemyTestContent(registry_);
-    registered_ = true;
-    game::testing::InstallEnemyTemplates(client, registry_);
-  }
+  EnemyPatrolRoomTest() { game::testing::RegisterEnemyTestContent(registry); }
+  void InstallClient(engine::Engine& client) override { game::testing::InstallTestTemplates(client, registry); }
 
-  static std::vector<Wandering*> Enemies(Client& client) { return game::testing::AllOf<Wandering>(*client.engine); }
+  static std::vector<Wandering*> Enemies(Client& client) { return game::testing::AllOf<Wandering>(client.E()); }
 
-  // Each client places the scene's copy: a patrol from -1 to 1 at 2 units per second, scaled 1.5.
-  void PlaceSceneCopies() {
+  // Each client places the scene's copy (a patrol from -1 to 1 at 2 units per second, scaled
+  // 1.5), then the room steps until both hold the one networked copy; false when they do not.
+  bool ShareSceneCopy() {
     for (Client* client : {&Alice(), &Bob()}) {
-      engine::GameObject* object = game::testing::MakeEnemy(*client->engine, "Wandering", {0.0f, 2.0f});
-      ASSERT_NE(object, nullptr);
+      engine::GameObject* object = game::testing::MakeEnemy(client->E(), "Wandering", {0.0f, 2.0f});
+      EXPECT_NE(object, nullptr);
+      if (object == nullptr) return false;
       object->transform().SetLocalScale({1.5f, 1.5f});
       auto* wandering = object->GetComponent<Wandering>();
       wandering->LeftEnd = {-1.0f, 0.0f};
       wandering->RightEnd = {1.0f, 0.0f};
       wandering->Velocity = {2.0f, 0.0f};
     }
+    return room.StepUntil([&] { return Shared(); });
   }
   // Both clients hold the one networked copy.
   bool Shared() {
@@ -60,7 +60,7 @@ class EnemyPatrolRoomTest : public game::testing::LevelObjectsRoomTest {
   void ExpectInStep(Client& driver, Client& follower, int frames, float tolerance) {
     int sameWay = 0, walking = 0;
     for (int i = 0; i < frames; ++i) {
-      StepRoom();
+      room.Step();
       const float lead = X(On(driver)), follow = X(On(follower));
       EXPECT_NEAR(follow, lead, tolerance) << "frame " << i;
       if (std::fabs(lead) < 0.8f) {  // away from the turning points
@@ -71,15 +71,10 @@ class EnemyPatrolRoomTest : public game::testing::LevelObjectsRoomTest {
     EXPECT_GT(walking, frames / 3);
     EXPECT_GE(sameWay, walking * 9 / 10);
   }
-
- private:
-  engine::ComponentRegistry registry_;
-  bool registered_ = false;
 };
 
 TEST_F(EnemyPatrolRoomTest, TheSceneCopyBecomesOneRoomCopyThatBobFollows) {
-  PlaceSceneCopies();
-  ASSERT_TRUE(StepUntil([&] { return Shared(); }));
+  ASSERT_TRUE(ShareSceneCopy());
   Wandering& bobs = On(Bob());
   // Bob's copy was made from the instantiation data of alice's scene copy.
   EXPECT_FLOAT_EQ(bobs.LeftEnd.x, -1.0f);
@@ -91,16 +86,15 @@ TEST_F(EnemyPatrolRoomTest, TheSceneCopyBecomesOneRoomCopyThatBobFollows) {
   EXPECT_TRUE(On(Alice()).DrivesPatrol());
   EXPECT_FALSE(bobs.DrivesPatrol());
 
-  StepRoom(30);
+  room.Step(30);
   // A state update every 0.1 s, extrapolated; closing in no faster than the patrol's own 2 units
   // per second, bob's copy trails a turn by up to a sixth of a unit.
   ExpectInStep(Alice(), Bob(), 200, 0.35f);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(EnemyPatrolRoomTest, ARemoteCopyClosesInOnTheExtrapolatedPositionNoFasterThanInterSpeed) {
-  PlaceSceneCopies();
-  ASSERT_TRUE(StepUntil([&] { return Shared(); }));
+  ASSERT_TRUE(ShareSceneCopy());
   Wandering& bobs = On(Bob());
   const Vec2 start = bobs.body->Position();
 
@@ -116,10 +110,10 @@ TEST_F(EnemyPatrolRoomTest, ARemoteCopyClosesInOnTheExtrapolatedPositionNoFaster
   // Only bob's frames: nothing new arrives, so the copy closes in on that point.
   float previous = start.x;
   for (int i = 0; i < 10; ++i) {
-    Bob().engine->RunFrame(0.02f);
+    Bob().E().RunFrame(test_support::FRAME);
     const float x = bobs.body->Position().x;
     EXPECT_GT(x, previous);
-    EXPECT_LE(x - previous, bobs.InterSpeed * 0.02f + 1e-4f);
+    EXPECT_LE(x - previous, bobs.InterSpeed * test_support::FRAME + 1e-4f);
     previous = x;
   }
   EXPECT_GT(bobs.Velocity.x, 0.0f);  // it faces the way the update says it walks
@@ -134,36 +128,34 @@ TEST_F(EnemyPatrolRoomTest, ARemoteCopyClosesInOnTheExtrapolatedPositionNoFaster
 }
 
 TEST_F(EnemyPatrolRoomTest, TheNewMasterClientTakesThePatrolOverAndAliceFollows) {
-  PlaceSceneCopies();
-  ASSERT_TRUE(StepUntil([&] { return Shared(); }));
-  StepRoom(20);
+  ASSERT_TRUE(ShareSceneCopy());
+  room.Step(20);
   ASSERT_TRUE(
       Alice().S().SetMasterClient(*Alice().S().CurrentRoom()->GetPlayer(Bob().S().LocalPlayer()->ActorNumber())));
   // Bob takes the view over for himself; both clients hear of it.
   const std::int32_t bobActor = Bob().S().LocalPlayer()->ActorNumber();
-  ASSERT_TRUE(StepUntil([&] {
+  ASSERT_TRUE(room.StepUntil([&] {
     return On(Alice()).networkView()->OwnerActorNr() == bobActor && On(Bob()).networkView()->OwnerActorNr() == bobActor;
   }));
   EXPECT_TRUE(On(Bob()).DrivesPatrol());
   EXPECT_FALSE(On(Alice()).DrivesPatrol());
-  StepRoom(30);
+  room.Step(30);
   ExpectInStep(Bob(), Alice(), 200, 0.35f);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 // The room owns the copy, so it outlives its creator: when alice leaves, bob's copy goes on.
 TEST_F(EnemyPatrolRoomTest, WhenTheMasterClientLeavesTheEnemyStaysAndTheNewMasterWalksIt) {
-  PlaceSceneCopies();
-  ASSERT_TRUE(StepUntil([&] { return Shared(); }));
+  ASSERT_TRUE(ShareSceneCopy());
   ASSERT_TRUE(Alice().S().LeaveRoom());
-  ASSERT_TRUE(StepUntil([&] { return Bob().S().IsMasterClient() && !Alice().S().InRoom(); }));
-  ASSERT_TRUE(
-      StepUntil([&] { return On(Bob()).networkView()->OwnerActorNr() == Bob().S().LocalPlayer()->ActorNumber(); }));
+  ASSERT_TRUE(room.StepUntil([&] { return Bob().S().IsMasterClient() && !Alice().S().InRoom(); }));
+  ASSERT_TRUE(room.StepUntil(
+      [&] { return On(Bob()).networkView()->OwnerActorNr() == Bob().S().LocalPlayer()->ActorNumber(); }));
   ASSERT_EQ(Enemies(Bob()).size(), 1u);
   EXPECT_TRUE(On(Bob()).DrivesPatrol());
   float minX = 10.0f, maxX = -10.0f;
-  for (int i = 0; i < 120; ++i) {
-    StepRoom();
+  for (int i = 0; i < room.Frames(2.0f); ++i) {  // one round trip of the patrol
+    room.Step();
     minX = std::min(minX, X(On(Bob())));
     maxX = std::max(maxX, X(On(Bob())));
   }
@@ -179,7 +171,7 @@ TEST_F(EnemyPatrolRoomTest, InstantiationDataOfTheWrongShapeIsRefusedAndTheTempl
   EXPECT_FLOAT_EQ(wandering->LeftEnd.x, -2.0f);
   EXPECT_FLOAT_EQ(wandering->RightEnd.x, 2.0f);
   EXPECT_EQ(ErrorsContaining("instantiation data must be"), 1u);
-  ASSERT_TRUE(StepUntil([&] { return Enemies(Bob()).size() == 1; }));
+  ASSERT_TRUE(room.StepUntil([&] { return Enemies(Bob()).size() == 1; }));
   EXPECT_EQ(ErrorsContaining("instantiation data must be"), 2u);
 }
 

@@ -41,7 +41,7 @@ TEST_F(EnemyPatrolTest, WalksToEachEndAndTurnsFacingFollowingFlipX) {
       const float x = wandering->body->Position().x;
       const float moved = x - previous;
       previous = x;
-      EXPECT_NEAR(std::fabs(moved), 2.0f * 0.02f, 1e-4f) << "step " << i;
+      EXPECT_NEAR(std::fabs(moved), 2.0f * FRAME, 1e-4f) << "step " << i;
       if (moved * heading < 0.0f) {
         ++turns;
         heading = -heading;
@@ -70,7 +70,7 @@ TEST_F(EnemyPatrolTest, ASceneCopyOutsideRoomsStaysAndWalks) {
   engine::Ref<engine::GameObject> object = Enemy("Wandering", {0.0f, 0.0f});
   Step(10);
   ASSERT_TRUE(object);
-  EXPECT_NEAR(object->transform().Position().x, 10 * 0.02f, 0.021f);
+  EXPECT_NEAR(object->transform().Position().x, 10 * FRAME, 0.021f);
 }
 
 // Placed in a map, an enemy takes its patrol from the object's properties.

@@ -75,8 +75,8 @@ TEST_F(EnemyStompTest, AnElderTakesItsWalkingVelocityAtEveryPhysicsStep) {
   EXPECT_FLOAT_EQ(body->Velocity().x, Elder::WALK_VELOCITY.x);
   const float x = elder->transform().Position().x;
   Step(50);
-  EXPECT_NEAR(elder->transform().Position().x - x, 50 * 0.02f * Elder::WALK_VELOCITY.x, 1e-3f);
-  EXPECT_LT(elder->transform().Position().y, 10.0f - 50 * 0.02f * 0.5f);  // pressed down, and falling
+  EXPECT_NEAR(elder->transform().Position().x - x, 50 * FRAME * Elder::WALK_VELOCITY.x, 1e-3f);
+  EXPECT_LT(elder->transform().Position().y, 10.0f - 50 * FRAME * 0.5f);  // pressed down, and falling
 }
 
 }  // namespace

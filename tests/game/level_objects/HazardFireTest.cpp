@@ -72,7 +72,7 @@ TEST_F(HazardFireTest, AFlameFailsTheNinjaItReaches) {
 class HazardFireRoomTest : public game::testing::LevelObjectsRoomTest {
  protected:
   HazardFireRoomTest() { game::testing::RegisterHazardTestContent(registry); }
-  void InstallClient(engine::Engine& client) override { game::testing::InstallHazardTemplates(client, registry); }
+  void InstallClient(engine::Engine& client) override { game::testing::InstallTestTemplates(client, registry); }
 
   // Alice's flame and bob's copy of it, once bob has it.
   std::pair<engine::GameObject*, engine::GameObject*> Flame(ValueArray data) {
@@ -81,12 +81,10 @@ class HazardFireRoomTest : public game::testing::LevelObjectsRoomTest {
     EXPECT_NE(mine, nullptr);
     if (mine == nullptr) return {};
     const std::int32_t id = mine->GetComponent<NetworkView>()->ViewID;
-    EXPECT_TRUE(StepUntil([&] { return Bob().S().GetView(id) != nullptr; }));
+    EXPECT_TRUE(room.StepUntil([&] { return Bob().S().GetView(id) != nullptr; }));
     NetworkView* copy = Bob().S().GetView(id);
     return {mine, copy != nullptr ? &copy->gameObject() : nullptr};
   }
-
-  engine::ComponentRegistry registry;
 };
 
 TEST_F(HazardFireRoomTest, AFlameArrivesOnEveryClientWithTheSpeedOfItsInstantiationData) {
@@ -103,31 +101,31 @@ TEST_F(HazardFireRoomTest, AFlameArrivesOnEveryClientWithTheSpeedOfItsInstantiat
       EXPECT_EQ(BodyVelocity(*flame), (Vec2{c.speed, 0.0f}));
       EXPECT_EQ(flame->GetComponent<Fire>()->IsFlipped(), c.flipped);
     }
-    // Each client moves its own copy: both go 4 units a second the same way (to within the
-    // physics step a room frame may fall short of).
+    // Each client moves its own copy: both go 4 units a second the same way, one physics step
+    // a frame.
     const Vec2 mineFrom = BodyPosition(*mine), copyFrom = BodyPosition(*copy);
-    StepRoom(60);
-    const float travelled = c.speed * 60 * ROOM_FRAME;
-    EXPECT_NEAR(BodyPosition(*mine).x - mineFrom.x, travelled, std::abs(c.speed) * 0.021f);
-    EXPECT_NEAR(BodyPosition(*copy).x - copyFrom.x, travelled, std::abs(c.speed) * 0.021f);
+    room.Step(60);
+    const float travelled = c.speed * 60 * test_support::FRAME;
+    EXPECT_NEAR(BodyPosition(*mine).x - mineFrom.x, travelled, 1e-4f);
+    EXPECT_NEAR(BodyPosition(*copy).x - copyFrom.x, travelled, 1e-4f);
     Alice().S().Destroy(mine);
-    StepRoom(5);
+    room.Step(5);
   }
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(HazardFireRoomTest, AFlameWithoutAUsableSpeedSaysSoAndStaysWhereItIs) {
   for (ValueArray data : {ValueArray{}, ValueArray{"fast"}, ValueArray{std::int32_t{4}}}) {
-    errors.clear();
+    const std::size_t before = ErrorsContaining("Fire 'Fire': instantiation data must be [horizontal speed");
     const auto [mine, copy] = Flame(std::move(data));
     ASSERT_NE(copy, nullptr);
-    StepRoom(10);
+    room.Step(10);
     EXPECT_EQ(BodyVelocity(*copy), (Vec2{}));
     EXPECT_EQ(BodyPosition(*copy), (Vec2{0.0f, 5.0f}));
-    EXPECT_EQ(ErrorsContaining("Fire 'Fire': instantiation data must be [horizontal speed"), 2u)
+    EXPECT_EQ(ErrorsContaining("Fire 'Fire': instantiation data must be [horizontal speed") - before, 2u)
         << "once on each client";
     Alice().S().Destroy(mine);
-    StepRoom(5);
+    room.Step(5);
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/DataLoader.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "game/character/NinjaContent.h"
@@ -53,21 +52,13 @@ inline void RegisterHazardTestContent(engine::ComponentRegistry& registry) {
   RegisterHazardComponents(registry);
 }
 
-// The game's templates (assets/) and the test maps, read with that registry.
-inline void InstallHazardTemplates(engine::Engine& in, const engine::ComponentRegistry& registry) {
-  engine::InstallDataTemplates(in, {.assetDirectory = {},
-                                    .components = &registry,
-                                    .mapRootComponent = "",
-                                    .extraDirectories = {NINJA_TEST_MAPS_DIR}});
-}
-
 // A level-objects engine that reads the hazard templates.
 class HazardTest : public LevelObjectsTest {
  protected:
   void SetUp() override {
     LevelObjectsTest::SetUp();
     RegisterHazardTestContent(registry);
-    InstallHazardTemplates(engine, registry);
+    InstallTestTemplates(engine, registry);
   }
 
   // Active stones of every pool, wherever they are.

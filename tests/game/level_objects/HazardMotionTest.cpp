@@ -67,7 +67,7 @@ TEST_F(HazardMotionTest, PendulumNeverTurnsSlowerThanItsSpeedInsideItsLimitsAndS
       EXPECT_GE(s.w, swing->Speed - 1e-3f) << "step " << i;
       // and the hinge lets it turn about that fast (gravity takes a little within the step)
       if (i + 1 < samples.size() && samples[i + 1].z < swing->RightEnd) {
-        EXPECT_GE((samples[i + 1].degrees - s.degrees) / 0.02f, 0.9f * swing->Speed) << "step " << i;
+        EXPECT_GE((samples[i + 1].degrees - s.degrees) / FRAME, 0.9f * swing->Speed) << "step " << i;
       }
     }
     if (s.z < 0.0f && s.z > swing->LeftEnd && s.w < 0.0f) {

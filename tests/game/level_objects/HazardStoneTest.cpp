@@ -148,7 +148,7 @@ TEST_F(HazardStoneTest, ASpawnerDropsItsFirstStoneAfterRepeatTimeAndThenOneEvery
   EXPECT_EQ(spawn->RepeatTime, 2.0f);
   EXPECT_EQ(spawn->stonePool.Get(), spawner->GetComponent<StonePool>());  // its own object's pool
 
-  // One 0.02 s frame per step; the timer restarts at RepeatTime when it runs out, so each
+  // One FRAME per step; the timer restarts at RepeatTime when it runs out, so each
   // drop comes within a frame of its period.
   struct Check {
     int frame;

@@ -18,6 +18,7 @@
 #include "game/level_objects/SuccessContact.h"
 #include "game/level_objects/WeaponDestroyable.h"
 #include "tests/game/level_objects/LevelObjectsFixture.h"
+#include "tests/support/SourcePaths.h"
 
 namespace game {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(LevelObjectsDataTest, AWrongFieldIsRefusedByNameAndBuildsNothing) {
 // the templates its objects are instances of.
 TEST_F(LevelObjectsDataTest, AStageMapWiresItsQuestStepsCountersAndFinish) {
   engine::DataOptions options;
-  options.assetDirectory = NINJA_TEST_MAPS_DIR;
+  options.assetDirectory = test_support::SourcePath("tests/maps").string();
   options.components = &registry;
   options.mapRootComponent = "";
   engine::InstallDataTemplates(engine, options);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/HeadlessHarness.h"
+#include "engine/data/DataLoader.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -24,6 +24,8 @@
 #include "game/level_objects/OutcomeObservers.h"
 #include "game/level_objects/QuestObserver.h"
 #include "game/level_objects/SuccessObserver.h"
+#include "tests/game/level_objects/HeadlessGameTest.h"
+#include "tests/support/SourcePaths.h"
 
 namespace game::testing {
 
@@ -55,18 +57,8 @@ class ObserverLog {
 
 inline int LayerOf(std::string_view name) { return engine::Layers::NameToLayer(name); }
 
-// Builds the pieces the reporters meet in a headless engine with real physics: one 0.02 s
-// physics step per frame, the game's layer names.
-class LevelObjectsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Layers::Reset();
-    GameLayers::Install();
-  }
-  void TearDown() override { engine::Layers::Reset(); }
-
-  void Step(int frames = 1) { harness.Step(frames); }
-
+// Builds the pieces the reporters meet, in whichever engine it is given.
+struct LevelObjectBuilders {
   // A box of `size` centred at `center`: static unless a body type is given.
   static engine::GameObject* Box(engine::Engine& in, std::string name, engine::Vec2 center, engine::Vec2 size,
                                  std::string_view layer = GameLayers::DEFAULT, bool trigger = false) {
@@ -77,10 +69,6 @@ class LevelObjectsTest : public ::testing::Test {
     box->size = size;
     box->isTrigger = trigger;
     return object;
-  }
-  engine::GameObject* Box(std::string name, engine::Vec2 center, engine::Vec2 size,
-                          std::string_view layer = GameLayers::DEFAULT, bool trigger = false) {
-    return Box(engine, std::move(name), center, size, layer, trigger);
   }
 
   // A ninja as its template builds it, without a controller: it only falls and rests.
@@ -95,9 +83,6 @@ class LevelObjectsTest : public ::testing::Test {
     object->AddComponent<engine::SpriteRenderer>();
     object->AddComponent<engine::Animator>();
     return object->AddComponent<Ninja>();
-  }
-  Ninja* MakeNinja(engine::Vec2 position, std::string name = "Ninja") {
-    return MakeNinja(engine, position, std::move(name));
   }
 
   // A kunai flying at `velocity` without gravity. `solid`: its collider collides (a stuck
@@ -117,31 +102,33 @@ class LevelObjectsTest : public ::testing::Test {
     weapon->Owner = std::move(owner);
     return weapon;
   }
+};
+
+// The pieces in the fixture's one headless engine.
+class LevelObjectsTest : public HeadlessGameTest, public LevelObjectBuilders {
+ protected:
+  using LevelObjectBuilders::Box;
+  using LevelObjectBuilders::MakeKunai;
+  using LevelObjectBuilders::MakeNinja;
+
+  engine::GameObject* Box(std::string name, engine::Vec2 center, engine::Vec2 size,
+                          std::string_view layer = GameLayers::DEFAULT, bool trigger = false) {
+    return Box(engine, std::move(name), center, size, layer, trigger);
+  }
+  Ninja* MakeNinja(engine::Vec2 position, std::string name = "Ninja") {
+    return MakeNinja(engine, position, std::move(name));
+  }
   Weapon* MakeKunai(engine::Vec2 position, engine::Vec2 velocity, bool solid, std::string owner = {}) {
     return MakeKunai(engine, position, velocity, solid, std::move(owner));
   }
-
-  std::size_t ErrorsContaining(std::string_view text) const {
-    std::size_t count = 0;
-    for (const std::string& line : errors) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-
-  // Declared first, so it goes last: the engine's own teardown stays off stderr too.
-  struct QuietStderr {
-    QuietStderr() { engine::Log::SetStderrEnabled(false); }
-    ~QuietStderr() { engine::Log::SetStderrEnabled(true); }
-  } quiet;
-  engine::HeadlessHarness harness{[] {
-    engine::HeadlessHarness::Options options;
-    options.frameTime = 0.02f;  // one physics step per frame
-    return options;
-  }()};
-  engine::Engine& engine = harness.GetEngine();
-  std::vector<std::string> errors;
-  engine::ScopedLogSink sink{[this](const engine::LogRecord& record) {
-    if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
-  }};
 };
+
+// The game's templates (assets/) and the test maps, read with `registry`.
+inline void InstallTestTemplates(engine::Engine& in, const engine::ComponentRegistry& registry) {
+  engine::InstallDataTemplates(in, {.assetDirectory = {},
+                                    .components = &registry,
+                                    .mapRootComponent = "",
+                                    .extraDirectories = {test_support::SourcePath("tests/maps").string()}});
+}
 
 }  // namespace game::testing

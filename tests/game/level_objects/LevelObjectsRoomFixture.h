@@ -2,77 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "platform/multiplayer/MultiplayerService.h"
-#include "services/room/LoopbackNetwork.h"
-#include "services/room/ServerLog.h"
+#include "tests/game/level_objects/HeadlessGameTest.h"
 #include "tests/game/level_objects/LevelObjectsFixture.h"
+#include "tests/support/room/ClientRoom.h"
 
 namespace game::testing {
 
-// Two game clients in one room on the in-memory server: "alice" made the room (and is its
-// master client), "bob" joined it. A subclass adds what each client's engine needs in
-// InstallClient, before the clients connect.
-class LevelObjectsRoomTest : public LevelObjectsTest {
+// Two game clients in one room of the shared in-memory room (test_support::ClientRoom, `room`):
+// "alice" made it, for up to four, and is its master client; "bob" joined it. A subclass adds
+// what each client's engine needs in InstallClient, before the scene loads and the clients
+// connect.
+class LevelObjectsRoomTest : public ::testing::Test, public LevelObjectBuilders {
  protected:
-  struct Client {
-    std::unique_ptr<engine::Engine> engine;
-    platform::multiplayer::MultiplayerService& S() const {
-      return platform::multiplayer::MultiplayerService::Of(*engine);
-    }
-  };
+  using Client = test_support::RoomClient;
 
   virtual void InstallClient(engine::Engine& /*engine*/) {}
 
   void SetUp() override {
-    LevelObjectsTest::SetUp();
-    roomserver::ServerLog::SetStderrEnabled(false);
-    for (const char* nickname : {"alice", "bob"}) {
-      Client& client = clients_.emplace_back(Client{std::make_unique<engine::Engine>()});
-      client.engine->Scenes().Register("Scene", [](engine::Engine&) {});
-      client.engine->LoadSceneNow("Scene");
-      InstallClient(*client.engine);
-      client.S().SetTransportFactory([this] { return network_.CreateClient(); });
-      client.S().SetClock([this] { return network_.Now(); });
-      client.S().SetNickName(nickname);
-      ASSERT_TRUE(client.S().ConnectUsingSettings());
-    }
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().IsConnectedAndReady() && Bob().S().IsConnectedAndReady(); }));
+    test_support::ClientOptions game;
+    game.install = [this](engine::Engine& client) { InstallClient(client); };
     platform::multiplayer::RoomOptions options;
     options.MaxPlayers = 4;
-    ASSERT_TRUE(Alice().S().CreateRoom("room", options));
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().InRoom(); }));
-    ASSERT_TRUE(Bob().S().JoinRoom("room"));
-    ASSERT_TRUE(StepUntil([&] { return Bob().S().InRoom(); }));
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().CurrentRoom()->PlayerCount() == 2; }));
-  }
-  void TearDown() override {
-    clients_.clear();
-    roomserver::ServerLog::SetStderrEnabled(true);
-    LevelObjectsTest::TearDown();
+    alice_ = &room.Enter("alice", game, options);
+    bob_ = &room.Enter("bob", game);
+    ASSERT_FALSE(HasFailure()) << "alice and bob are not both in the room";
   }
 
-  Client& Alice() { return clients_[0]; }
-  Client& Bob() { return clients_[1]; }
+  Client& Alice() { return *alice_; }
+  Client& Bob() { return *bob_; }
 
-  static constexpr float ROOM_FRAME = 0.017f;  // seconds per room frame
-  void StepRoom(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      network_.Advance(17, 17);
-      for (Client& client : clients_) client.engine->RunFrame(ROOM_FRAME);
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, int frames = 300) {
-    for (int i = 0; i < frames && !done(); ++i) StepRoom();
-    return done();
-  }
+  // The error lines of every client's engine, in order.
+  std::vector<std::string> Errors() const { return room.Log().EngineErrors(); }
+  std::size_t ErrorsContaining(std::string_view text) const { return CountContaining(Errors(), text); }
 
-  roomserver::LoopbackNetwork network_;
-  std::vector<Client> clients_;
+  // Declared before the room, so they outlive the clients' engines: the layers, and the
+  // registry a subclass reads its templates with when it keeps one of its own.
+  GameLayersScope layers;
+  engine::ComponentRegistry registry;
+  test_support::ClientRoom room;
+
+ private:
+  Client* alice_ = nullptr;
+  Client* bob_ = nullptr;
 };
 
 }  // namespace game::testing

@@ -47,7 +47,7 @@ class RoomReportersTest : public game::testing::LevelObjectsRoomTest {
     EXPECT_NE(crate, nullptr);
     if (crate == nullptr) return 0;
     const std::int32_t id = crate->GetComponent<NetworkView>()->ViewID;
-    EXPECT_TRUE(StepUntil([&] { return Alice().S().GetView(id) != nullptr && Bob().S().GetView(id) != nullptr; }));
+    EXPECT_TRUE(room.StepUntil([&] { return Alice().S().GetView(id) != nullptr && Bob().S().GetView(id) != nullptr; }));
     return id;
   }
 };
@@ -56,13 +56,13 @@ TEST_F(RoomReportersTest, CaptureObjectsRemovesThisClientsOwnObjectsAndLeavesThe
   const std::int32_t bobs = Crate(Bob(), {0.5f, 0.0f});
   const std::int32_t alices = Crate(Alice(), {-0.5f, 0.0f});
   // A local object without a network view is left alone in a room too.
-  engine::Ref<engine::GameObject> local = Box(*Alice().engine, "Local", {1.0f, 1.0f}, {0.5f, 0.5f});
+  engine::Ref<engine::GameObject> local = Box(Alice().E(), "Local", {1.0f, 1.0f}, {0.5f, 0.5f});
   local->AddComponent<engine::Rigidbody2D>()->SetGravityScale(0.0f);
   // Only alice's scene has the sink, around all three.
-  Box(*Alice().engine, "Sink", {0.0f, 0.0f}, {4.0f, 4.0f}, GameLayers::DEFAULT, true)->AddComponent<CaptureObjects>();
+  Box(Alice().E(), "Sink", {0.0f, 0.0f}, {4.0f, 4.0f}, GameLayers::DEFAULT, true)->AddComponent<CaptureObjects>();
 
-  EXPECT_TRUE(StepUntil([&] { return Bob().S().GetView(alices) == nullptr; }));
-  StepRoom(10);
+  EXPECT_TRUE(room.StepUntil([&] { return Bob().S().GetView(alices) == nullptr; }));
+  room.Step(10);
   EXPECT_EQ(Alice().S().GetView(alices), nullptr);
   EXPECT_EQ(Bob().S().GetView(alices), nullptr);  // gone for everyone
   EXPECT_NE(Alice().S().GetView(bobs), nullptr);  // bob's own sink would take it, alice's does not
@@ -72,31 +72,31 @@ TEST_F(RoomReportersTest, CaptureObjectsRemovesThisClientsOwnObjectsAndLeavesThe
 }
 
 TEST_F(RoomReportersTest, FailedWhenAttackedRaisesNothingInARoom) {
-  game::testing::ObserverLog log{*Alice().engine};
-  engine::GameObject* hostage = Box(*Alice().engine, "Hostage", {5.0f, 0.0f}, {1.0f, 2.0f}, GameLayers::DEFAULT, true);
+  game::testing::ObserverLog log{Alice().E()};
+  engine::GameObject* hostage = Box(Alice().E(), "Hostage", {5.0f, 0.0f}, {1.0f, 2.0f}, GameLayers::DEFAULT, true);
   hostage->AddComponent<FailedWhenAttacked>();
   hostage->AddComponent<Quest>()->Id = 1;  // proves the hit arrived
   hostage->AddComponent<WeaponQuestable>();
-  MakeKunai(*Alice().engine, {2.0f, 0.0f}, {8.0f, 0.0f}, false, "alice");
-  EXPECT_TRUE(StepUntil([&] { return !log.quests.empty(); }, 60));
-  StepRoom(5);
+  MakeKunai(Alice().E(), {2.0f, 0.0f}, {8.0f, 0.0f}, false, "alice");
+  EXPECT_TRUE(room.StepUntil([&] { return !log.quests.empty(); }, room.Frames(1.0f)));
+  room.Step(5);
   EXPECT_TRUE(log.failures.empty());
 }
 
 TEST_F(RoomReportersTest, OnlyTheLocalNinjaFinishesAndWithTheLocalNickname) {
-  game::testing::ObserverLog log{*Alice().engine};
-  Box(*Alice().engine, "Finish", {0.0f, 0.0f}, {4.0f, 4.0f}, GameLayers::DEFAULT, true)
+  game::testing::ObserverLog log{Alice().E()};
+  Box(Alice().E(), "Finish", {0.0f, 0.0f}, {4.0f, 4.0f}, GameLayers::DEFAULT, true)
       ->AddComponent<SuccessContactObserver>();
   // Bob's runner reaches the marker as a copy on alice's client: it carries no subject there.
   Crate(Bob(), {0.5f, 0.0f});
-  StepRoom(10);
+  room.Step(10);
   EXPECT_TRUE(log.successes.empty());
 
   const std::int32_t own = Crate(Alice(), {8.0f, 0.0f});
   engine::GameObject* runner = &Alice().S().GetView(own)->gameObject();
   runner->AddComponent<SuccessContactSubject>();  // as the match does for the local ninja
   runner->GetComponent<engine::Rigidbody2D>()->SetPosition({0.0f, 0.0f});
-  EXPECT_TRUE(StepUntil([&] { return !log.successes.empty(); }, 30));
+  EXPECT_TRUE(room.StepUntil([&] { return !log.successes.empty(); }, room.Frames(0.5f)));
   EXPECT_EQ(log.successes, (std::vector<Achiever>{"alice"}));
 }
 

@@ -35,10 +35,10 @@ class TrapRoomTest : public game::testing::LevelObjectsRoomTest {
   std::int32_t RoomTrap(std::string_view id, Vec2 position, platform::multiplayer::ValueArray data = {}) {
     engine::GameObject* trap =
         Alice().S().InstantiateRoomObject(ResourcePaths::Trap(id), {position.x, position.y, 0.0f}, 0.0f, 0, data);
-    EXPECT_NE(trap, nullptr) << (errors.empty() ? "" : errors.back());
+    EXPECT_NE(trap, nullptr) << (Errors().empty() ? "" : Errors().back());
     if (trap == nullptr) return 0;
     const std::int32_t view = trap->GetComponent<NetworkView>()->ViewID;
-    EXPECT_TRUE(StepUntil([&] { return Copy(Alice(), view) != nullptr && Copy(Bob(), view) != nullptr; }));
+    EXPECT_TRUE(room.StepUntil([&] { return Copy(Alice(), view) != nullptr && Copy(Bob(), view) != nullptr; }));
     return view;
   }
   static engine::GameObject* Copy(Client& client, std::int32_t view) {
@@ -47,14 +47,14 @@ class TrapRoomTest : public game::testing::LevelObjectsRoomTest {
   }
   static int ArrowsOut(Client& client) {
     int count = 0;
-    for (engine::GameObject* root : client.engine->RootObjects()) {
+    for (engine::GameObject* root : client.E().RootObjects()) {
       count += root->GetComponent<Arrow>() != nullptr && root->ActiveSelf() ? 1 : 0;
     }
     return count;
   }
   // A ninja on alice's client that floats where it is put.
   Ninja* AlicesNinja(Vec2 position) {
-    Ninja* ninja = MakeNinja(*Alice().engine, position);
+    Ninja* ninja = MakeNinja(Alice().E(), position);
     ninja->Body()->SetGravityScale(0.0f);
     return ninja;
   }
@@ -65,12 +65,12 @@ TEST_F(TrapRoomTest, ABombExplodesForBothPushingAndStunningEachNinjaInside) {
   Ninja* left = AlicesNinja({-1.2f, 0.0f});  // in the blast, outside the trigger
   Ninja* right = AlicesNinja({1.2f, 0.0f});
   Ninja* far = AlicesNinja({4.0f, 0.0f});
-  StepRoom(3);
+  room.Step(3);
   EXPECT_FALSE(left->IsStunned());
   // Into the trigger on both clients at once: each sends "Explode", the bomb blasts once.
   Ninja* stepper = AlicesNinja({0.0f, 0.3f});
-  MakeNinja(*Bob().engine, {0.0f, 0.3f})->Body()->SetGravityScale(0.0f);
-  StepRoom(4);
+  MakeNinja(Bob().E(), {0.0f, 0.3f})->Body()->SetGravityScale(0.0f);
+  room.Step(4);
   for (Ninja* ninja : {left, right, stepper}) EXPECT_TRUE(ninja->IsStunned());
   EXPECT_FALSE(far->IsStunned());
   const float once = Bomb::BLAST_IMPULSE / left->Body()->Mass();
@@ -86,12 +86,12 @@ TEST_F(TrapRoomTest, ABombExplodesForBothPushingAndStunningEachNinjaInside) {
 TEST_F(TrapRoomTest, AKunaiGreysABombWithoutABlastAndItComesBackAfterFiveSeconds) {
   const std::int32_t bomb = RoomTrap("Bomb", {0.0f, 0.0f});
   Ninja* near = AlicesNinja({-1.0f, 1.0f});  // within the blast radius, outside the trigger
-  engine::Ref<engine::GameObject> kunai = &MakeKunai(*Alice().engine, {-2.0f, 0.0f}, {8.0f, 0.0f}, false)->gameObject();
-  EXPECT_TRUE(StepUntil([&] { return AlphaOf(*Copy(Bob(), bomb)) == 0.5f; }, 40));
+  engine::Ref<engine::GameObject> kunai = &MakeKunai(Alice().E(), {-2.0f, 0.0f}, {8.0f, 0.0f}, false)->gameObject();
+  EXPECT_TRUE(room.StepUntil([&] { return AlphaOf(*Copy(Bob(), bomb)) == 0.5f; }, room.Frames(0.7f)));
   EXPECT_FALSE(kunai && kunai->ActiveSelf());
   EXPECT_FALSE(near->IsStunned());
   EXPECT_FLOAT_EQ(AlphaOf(*Copy(Alice(), bomb)), 0.5f);
-  StepRoom(static_cast<int>(5.1f / ROOM_FRAME));
+  room.StepSeconds(5.1f);
   for (Client* client : {&Alice(), &Bob()}) EXPECT_FLOAT_EQ(AlphaOf(*Copy(*client, bomb)), 1.0f);
 }
 
@@ -101,17 +101,17 @@ TEST_F(TrapRoomTest, ABombPreviewNeverExplodesAndANinjaStayingInsideSetsItOffAga
   for (Client* client : {&Alice(), &Bob()}) game::testing::SetAlpha(*Copy(*client, preview), 0.7f);
   Ninja* onPreview = AlicesNinja({0.0f, 0.2f});
   Ninja* stayer = AlicesNinja({10.0f, 0.0f});
-  StepRoom(3);
+  room.Step(3);
   EXPECT_FALSE(onPreview->IsStunned());
   EXPECT_FLOAT_EQ(AlphaOf(*Copy(Bob(), preview)), 0.7f);
   EXPECT_TRUE(stayer->IsStunned());
   // The push moved it; put it back, and the re-armed bomb goes off again at once.
-  StepRoom(static_cast<int>(4.5f / ROOM_FRAME));
+  room.StepSeconds(4.5f);
   EXPECT_FLOAT_EQ(AlphaOf(*Copy(Alice(), armed)), 0.5f);
   stayer->Body()->SetVelocity({});
   stayer->Body()->SetPosition({10.0f, 0.0f});
-  EXPECT_TRUE(StepUntil([&] { return AlphaOf(*Copy(Alice(), armed)) == 1.0f; }, static_cast<int>(1.0f / ROOM_FRAME)));
-  StepRoom(3);
+  EXPECT_TRUE(room.StepUntil([&] { return AlphaOf(*Copy(Alice(), armed)) == 1.0f; }, room.Frames(1.0f)));
+  room.Step(3);
   EXPECT_FLOAT_EQ(AlphaOf(*Copy(Alice(), armed)), 0.5f);
   EXPECT_NEAR(stayer->StunTimer, Bomb::STUN_TIME, 0.1f);
 }
@@ -119,16 +119,16 @@ TEST_F(TrapRoomTest, ABombPreviewNeverExplodesAndANinjaStayingInsideSetsItOffAga
 TEST_F(TrapRoomTest, APlantKilledByAKunaiDiesOnceAndLeavesOneGas) {
   const std::int32_t plant = RoomTrap("Plant", {0.0f, 0.0f});
   // Both clients' kunais hit their own copy in the same frames.
-  MakeKunai(*Alice().engine, {-2.0f, 0.3f}, {8.0f, 0.0f}, false, "alice");
-  MakeKunai(*Bob().engine, {-2.0f, 0.3f}, {8.0f, 0.0f}, false, "bob");
-  EXPECT_TRUE(StepUntil([&] { return CountRoots(*Alice().engine, "Gas") > 0 && CountRoots(*Bob().engine, "Gas") > 0; },
-                        static_cast<int>(2.0f / ROOM_FRAME)));
-  EXPECT_TRUE(StepUntil([&] { return Copy(Alice(), plant) == nullptr && Copy(Bob(), plant) == nullptr; }, 120));
-  for (Client* client : {&Alice(), &Bob()}) EXPECT_EQ(CountRoots(*client->engine, "Gas"), 1);
+  MakeKunai(Alice().E(), {-2.0f, 0.3f}, {8.0f, 0.0f}, false, "alice");
+  MakeKunai(Bob().E(), {-2.0f, 0.3f}, {8.0f, 0.0f}, false, "bob");
+  EXPECT_TRUE(room.StepUntil([&] { return CountRoots(Alice().E(), "Gas") > 0 && CountRoots(Bob().E(), "Gas") > 0; },
+                             room.Frames(2.0f)));
+  EXPECT_TRUE(room.StepUntil([&] { return Copy(Alice(), plant) == nullptr && Copy(Bob(), plant) == nullptr; },
+                             room.Frames(2.0f)));
+  for (Client* client : {&Alice(), &Bob()}) EXPECT_EQ(CountRoots(client->E(), "Gas"), 1);
   // The gas goes the same way after its life.
-  EXPECT_TRUE(
-      StepUntil([&] { return CountRoots(*Alice().engine, "Gas") == 0 && CountRoots(*Bob().engine, "Gas") == 0; },
-                static_cast<int>(3.0f / ROOM_FRAME)));
+  EXPECT_TRUE(room.StepUntil([&] { return CountRoots(Alice().E(), "Gas") == 0 && CountRoots(Bob().E(), "Gas") == 0; },
+                             room.Frames(3.0f)));
   EXPECT_EQ(ErrorsContaining("Multiplayer"), 0u);
 }
 
@@ -141,20 +141,20 @@ TEST_F(TrapRoomTest, ABowShootsOnTheTimerOfTheClientThatControlsIt) {
   const int aliceBefore = ArrowsOut(Alice());
   const int bobBefore = ArrowsOut(Bob());
   bobs->timer = 0.0f;
-  StepRoom(60);
+  room.StepSeconds(1.0f);
   EXPECT_EQ(ArrowsOut(Alice()), aliceBefore);
   EXPECT_EQ(ArrowsOut(Bob()), bobBefore);
   EXPECT_LT(bobs->timer, 0.0f);
 
   alices->timer = 0.0f;
-  EXPECT_TRUE(StepUntil([&] { return ArrowsOut(Bob()) > bobBefore; }, 30));
+  EXPECT_TRUE(room.StepUntil([&] { return ArrowsOut(Bob()) > bobBefore; }, room.Frames(0.5f)));
   EXPECT_EQ(ArrowsOut(Alice()), aliceBefore + 1);
   EXPECT_NEAR(bobs->timer, Bow::SHOT_PERIOD, 0.2f);  // the call also sets the copies' timers
 }
 
 TEST_F(TrapRoomTest, ReInstantiatedSceneTrapsKeepFacingEnergyAndQuest) {
   for (Client* client : {&Alice(), &Bob()}) {
-    engine::GameObject* scene = client->engine->CreateObject("SceneBow");
+    engine::GameObject* scene = client->E().CreateObject("SceneBow");
     scene->transform().SetPosition({3.0f, 4.0f, 0.0f});
     scene->transform().SetLocalScale({-2.0f, 2.0f});
     scene->AddComponent<engine::SpriteRenderer>();
@@ -166,14 +166,15 @@ TEST_F(TrapRoomTest, ReInstantiatedSceneTrapsKeepFacingEnergyAndQuest) {
   }
   auto networkBows = [](Client& client) {
     std::vector<engine::GameObject*> found;
-    for (engine::GameObject* root : client.engine->RootObjects()) {
+    for (engine::GameObject* root : client.E().RootObjects()) {
       if (root->GetComponent<Bow>() != nullptr && root->GetComponent<NetworkView>() != nullptr) found.push_back(root);
     }
     return found;
   };
-  EXPECT_TRUE(StepUntil([&] { return !networkBows(Alice()).empty() && !networkBows(Bob()).empty(); }, 60));
+  EXPECT_TRUE(
+      room.StepUntil([&] { return !networkBows(Alice()).empty() && !networkBows(Bob()).empty(); }, room.Frames(1.0f)));
   for (Client* client : {&Alice(), &Bob()}) {
-    EXPECT_EQ(CountRoots(*client->engine, "SceneBow"), 0);
+    EXPECT_EQ(CountRoots(client->E(), "SceneBow"), 0);
     const std::vector<engine::GameObject*> bows = networkBows(*client);
     ASSERT_EQ(bows.size(), 1u);                                   // the master's copy only
     EXPECT_FLOAT_EQ(bows[0]->transform().LocalScale().x, -1.0f);  // its own size, the scene copy's facing

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,16 +31,13 @@ using game::testing::CountRoots;
 using game::testing::MakeTrap;
 using game::testing::SetAlpha;
 
-// Single-player traps from their templates, on one engine with a 0.02 s frame.
+// Single-player traps from their templates, on one engine.
 class TrapTest : public game::testing::LevelObjectsTest {
  protected:
-  static constexpr int FRAMES_PER_SECOND = 50;
-
   void SetUp() override {
     LevelObjectsTest::SetUp();
     game::testing::InstallTrapContent(engine);
   }
-  void StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND))); }
 
   engine::GameObject* Trap(std::string_view id, Vec2 position) {
     engine::GameObject* trap = MakeTrap(engine, id, position);

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/headless/HeadlessHarness.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/character/Ninja.h"
 #include "game/level_objects/FailedObserver.h"
@@ -25,8 +18,7 @@
 #include "game/matches/SuddenStoneAttack.h"
 #include "game/matches/SuddenThornAttack.h"
 #include "tests/game/character/NinjaFixture.h"
-#include "tests/support/Frame.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/game/level_objects/HeadlessGameTest.h"
 
 namespace game::testing {
 
@@ -94,41 +86,25 @@ class FailureLog {
   CallbackList<Ninja*>& failed_;
 };
 
-// One headless engine with real physics, one 0.02 s physics step per frame, the bootstrap
-// (settings on a scratch file), the arena and ninjas made from the "Ninja" template.
-class SuddenAttackTest : public ::testing::Test {
+// The shared headless engine with the sudden attacks' content, the main scene, the arena and
+// ninjas made from the "Ninja" template.
+class SuddenAttackTest : public HeadlessGameTest {
  protected:
-  static constexpr float FRAME = test_support::FRAME;
-
   SuddenAttackTest() {
-    harness = std::make_unique<engine::HeadlessHarness>(
-        engine::HeadlessHarness::Options{.frameTime = FRAME, .settingsFile = dir_.Path("settings.json")});
-    sink_ = std::make_unique<engine::ScopedLogSink>([this](const engine::LogRecord& record) {
-      if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
-    });
-    InstallSuddenAttackContent(E());
-    E().LoadSceneNow("MainScene");
-    arena = Arena::Load(E());
+    InstallSuddenAttackContent(engine);
+    engine.LoadSceneNow("MainScene");
+    arena = Arena::Load(engine);
   }
-  ~SuddenAttackTest() override {
-    sink_.reset();
-    harness.reset();
-  }
-
-  engine::Engine& E() { return harness->GetEngine(); }
-  void Step(int frames = 1) { harness->Step(frames); }
-  static int Frames(float seconds) { return static_cast<int>(seconds / FRAME + 0.5f); }
-  void StepSeconds(float seconds) { Step(Frames(seconds)); }
 
   // Operates the attack inside the next frame, as the remote call would; time counts from it.
   void Operate(SuddenAttack& attack, engine::Vec3 position, bool arg = false) {
-    E().Post([&attack, position, arg] { attack.Operate(position, arg); });
+    engine.Post([&attack, position, arg] { attack.Operate(position, arg); });
     Step();
   }
 
   // A ninja from the "Ninja" template standing on the floor at x, settled for half a second.
   Ninja& SpawnNinja(float x) {
-    engine::GameObject* object = E().Instantiate("Ninja", {x, 1.6f, 0.0f});
+    engine::GameObject* object = engine.Instantiate("Ninja", {x, 1.6f, 0.0f});
     EXPECT_NE(object, nullptr);
     Ninja* ninja = object->GetComponent<Ninja>();
     EXPECT_NE(ninja, nullptr);
@@ -136,19 +112,7 @@ class SuddenAttackTest : public ::testing::Test {
     return *ninja;
   }
 
-  std::size_t ErrorsContaining(std::string_view text) const {
-    std::size_t count = 0;
-    for (const std::string& line : errors) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-
-  std::unique_ptr<engine::HeadlessHarness> harness;
-  std::vector<std::string> errors;
   Arena arena;
-
- private:
-  test_support::ScratchFolder dir_{"sudden"};
-  std::unique_ptr<engine::ScopedLogSink> sink_;
 };
 
 }  // namespace game::testing

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,71 +12,43 @@
 #include "game/level_objects/Fire.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/NetworkView.h"
-#include "services/room/LoopbackNetwork.h"
-#include "services/room/ServerLog.h"
 #include "tests/game/matches/SuddenAttackFixture.h"
+#include "tests/support/room/ClientRoom.h"
 
 namespace game {
 namespace {
 
-using platform::multiplayer::MultiplayerService;
 using platform::multiplayer::NetworkView;
 
-// Two game clients in one room on the in-memory server, each with the arena loaded:
-// "alice" made the room and is its master client, "bob" joined it.
+// A game client of the room with the arena loaded.
+struct ArenaClient : test_support::RoomClient {
+  game::testing::Arena arena;
+};
+
+// Two game clients in one room of the shared in-memory room, each with the arena loaded before
+// it connects: "alice" made the room and is its master client, "bob" joined it.
 class SuddenAttackRoomTest : public ::testing::Test {
  protected:
-  static constexpr float FRAME = 0.02f;
-
-  struct Client {
-    std::unique_ptr<engine::Engine> engine;
-    game::testing::Arena arena;
-    MultiplayerService& S() const { return MultiplayerService::Of(*engine); }
-  };
-
   void SetUp() override {
-    roomserver::ServerLog::SetStderrEnabled(false);
-    for (const char* nickname : {"alice", "bob"}) {
-      Client& client = clients_.emplace_back(Client{std::make_unique<engine::Engine>(), {}});
-      game::testing::InstallSuddenAttackContent(*client.engine);
-      client.engine->Scenes().Register("Arena", [](engine::Engine&) {});
-      client.engine->LoadSceneNow("Arena");
-      client.arena = game::testing::Arena::Load(*client.engine);
-      client.S().SetTransportFactory([this] { return network_.CreateClient(); });
-      client.S().SetClock([this] { return network_.Now(); });
-      client.S().SetNickName(nickname);
-      ASSERT_TRUE(client.S().ConnectUsingSettings());
-    }
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().IsConnectedAndReady() && Bob().S().IsConnectedAndReady(); }));
+    test_support::ClientOptions game;
+    game.install = game::testing::InstallSuddenAttackContent;
+    game.scene = "Arena";
     platform::multiplayer::RoomOptions options;
     options.MaxPlayers = 4;
-    ASSERT_TRUE(Alice().S().CreateRoom("room", options));
-    ASSERT_TRUE(StepUntil([&] { return Alice().S().InRoom(); }));
-    ASSERT_TRUE(Bob().S().JoinRoom("room"));
-    ASSERT_TRUE(StepUntil([&] { return Bob().S().InRoom() && Alice().S().CurrentRoom()->PlayerCount() == 2; }));
+    for (const char* nickname : {"alice", "bob"}) {
+      ArenaClient& client = room.AddClient<ArenaClient>(nickname, game);
+      client.arena = game::testing::Arena::Load(client.E());
+      ASSERT_TRUE(room.Connect(client));
+    }
+    ASSERT_TRUE(room.CreateRoom(Alice(), test_support::ClientRoom::ROOM, options));
+    ASSERT_TRUE(room.JoinRoom(Bob()));
     ASSERT_TRUE(Alice().S().IsMasterClient());
   }
-  void TearDown() override {
-    clients_.clear();
-    roomserver::ServerLog::SetStderrEnabled(true);
-  }
 
-  Client& Alice() { return clients_[0]; }
-  Client& Bob() { return clients_[1]; }
+  ArenaClient& Alice() { return *room.Clients<ArenaClient>().at(0); }
+  ArenaClient& Bob() { return *room.Clients<ArenaClient>().at(1); }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      network_.Advance(20, 20);
-      for (Client& client : clients_) client.engine->RunFrame(FRAME);
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, int frames = 300) {
-    for (int i = 0; i < frames && !done(); ++i) Step();
-    return done();
-  }
-
-  roomserver::LoopbackNetwork network_;
-  std::vector<Client> clients_;
+  test_support::ClientRoom room;
 };
 
 // The remote call reaches every client, which each run the attack; only the master's makes
@@ -106,24 +77,24 @@ TEST_F(SuddenAttackRoomTest, TheStoneAndTheFlameAreCreatedOnceByTheMasterAndSeen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    for (Client& client : clients_) {
-      SuddenAttack* attack = c.pick(client.arena);
-      client.engine->Post([attack, isLeft = c.isLeft] { attack->Operate({8.0f, 3.0f, 0.0f}, isLeft); });
+    for (ArenaClient* client : room.Clients<ArenaClient>()) {
+      SuddenAttack* attack = c.pick(client->arena);
+      client->E().Post([attack, isLeft = c.isLeft] { attack->Operate({8.0f, 3.0f, 0.0f}, isLeft); });
     }
     // Every networked object of the kind each client has had, by view id, until the stone has
     // fallen and the flame has crossed the map (its creator removes it after 4.6 s).
     std::set<int> aliceIds, bobIds;
     std::int32_t aliceOwner = 0;
     bool bobHidBeforeItsCopy = false;
-    for (int frame = 0; frame < 360; ++frame) {
-      Step();
-      for (engine::GameObject* object : c.made(*Alice().engine)) {
+    for (int frame = 0; frame < room.Frames(7.2f); ++frame) {
+      room.Step();
+      for (engine::GameObject* object : c.made(Alice().E())) {
         const NetworkView* view = object->GetComponent<NetworkView>();
         ASSERT_NE(view, nullptr);
         aliceIds.insert(view->ViewID);
         aliceOwner = view->OwnerActorNr();
       }
-      for (engine::GameObject* object : c.made(*Bob().engine)) {
+      for (engine::GameObject* object : c.made(Bob().E())) {
         const NetworkView* view = object->GetComponent<NetworkView>();
         ASSERT_NE(view, nullptr);
         if (bobIds.insert(view->ViewID).second) {
@@ -139,8 +110,8 @@ TEST_F(SuddenAttackRoomTest, TheStoneAndTheFlameAreCreatedOnceByTheMasterAndSeen
     EXPECT_EQ(aliceOwner, Alice().S().LocalPlayer()->ActorNumber());
     EXPECT_TRUE(bobHidBeforeItsCopy) << "bob's attack ends by itself, creating nothing";
     EXPECT_FALSE(c.pick(Alice().arena)->gameObject().ActiveSelf());
-    EXPECT_TRUE(c.made(*Alice().engine).empty()) << "removed for everyone";
-    EXPECT_TRUE(c.made(*Bob().engine).empty());
+    EXPECT_TRUE(c.made(Alice().E()).empty()) << "removed for everyone";
+    EXPECT_TRUE(c.made(Bob().E()).empty());
   }
 }
 

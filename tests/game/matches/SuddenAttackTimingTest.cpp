@@ -19,7 +19,8 @@ namespace {
 using engine::Vec3;
 using game::testing::AllOf;
 
-constexpr float TOLERANCE = 0.021f;  // one frame: a wait ends in the first frame at or after its time
+// One frame: a wait ends in the first frame at or after its time.
+constexpr float TOLERANCE = test_support::FRAME + 1e-3f;
 
 class SuddenAttackTimingTest : public game::testing::SuddenAttackTest {};
 
@@ -39,8 +40,8 @@ TEST_F(SuddenAttackTimingTest, EachKindBlinksStrikesAndHidesOnTime) {
       {"bolt", arena.bolt, 0.0f, [&] { return arena.bolt->bolt->ActiveInHierarchy(); }, 1.7f, 2.2f, 2.2f, 0.0f},
       {"thorn", arena.thorn, 1.0f, [&] { return arena.thorn->thorn->ActiveInHierarchy(); }, 1.7f, 2.1f, 2.1f, 0.0f},
       // The stone keeps the warning as the last blink step left it.
-      {"stone", arena.stone, 1.0f, [&] { return !AllOf<DroppedStone>(E()).empty(); }, 1.7f, 99.0f, 1.7f, 0.5f},
-      {"flame", arena.fire, 0.0f, [&] { return !AllOf<Fire>(E()).empty(); }, 1.7f, 99.0f, 1.7f, 0.0f},
+      {"stone", arena.stone, 1.0f, [&] { return !AllOf<DroppedStone>(engine).empty(); }, 1.7f, 99.0f, 1.7f, 0.5f},
+      {"flame", arena.fire, 0.0f, [&] { return !AllOf<Fire>(engine).empty(); }, 1.7f, 99.0f, 1.7f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -80,7 +81,7 @@ TEST_F(SuddenAttackTimingTest, EachKindBlinksStrikesAndHidesOnTime) {
 TEST_F(SuddenAttackTimingTest, AStoneDropsFromTheTopOfTheAreaAboveTheAttack) {
   Operate(*arena.stone, {7.5f, 5.0f, 0.0f});
   StepSeconds(1.7f);
-  const std::vector<DroppedStone*> stones = AllOf<DroppedStone>(E());
+  const std::vector<DroppedStone*> stones = AllOf<DroppedStone>(engine);
   ASSERT_EQ(stones.size(), 1u);
   const Vec3 at = stones[0]->transform().Position();
   EXPECT_FLOAT_EQ(at.x, 7.5f);
@@ -118,7 +119,7 @@ TEST_F(SuddenAttackTimingTest, AFlameComesFromTheSideItsArgumentNames) {
     std::vector<Fire*> flames;
     for (int frame = 0; frame < Frames(1.0f) && flames.empty(); ++frame) {
       Step();
-      flames = AllOf<Fire>(E());
+      flames = AllOf<Fire>(engine);
     }
     ASSERT_EQ(flames.size(), 1u);
     engine::GameObject& flame = flames[0]->gameObject();
@@ -143,7 +144,7 @@ TEST_F(SuddenAttackTimingTest, ARunningAttackOperatedAgainIsMovedAndEndsWithTheF
   SuddenBoltAttack& bolt = *arena.bolt;
   Operate(bolt, {5.0f, 5.0f, 0.0f});
   StepSeconds(1.0f);
-  E().Post([&] { bolt.Operate({15.0f, 5.0f, 0.0f}, false); });
+  engine.Post([&] { bolt.Operate({15.0f, 5.0f, 0.0f}, false); });
   std::optional<float> struck, hidden;
   for (int frame = 1; frame <= Frames(3.0f); ++frame) {
     Step();
@@ -198,7 +199,7 @@ TEST_F(SuddenAttackTimingTest, ARandomPositionLiesInTheAreaAcrossItsBand) {
 }
 
 TEST_F(SuddenAttackTimingTest, BrokenAttackDataIsReportedAndTheAttackStillRunsAndHides) {
-  engine::GameObject* object = E().CreateObject("Bare");
+  engine::GameObject* object = engine.CreateObject("Bare");
   object->SetActive(false);
   auto* attack = object->AddComponent<SuddenThornAttack>();
   attack->orientation = static_cast<SuddenAttack::Orientation>(7);

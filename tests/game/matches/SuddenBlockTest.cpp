@@ -16,7 +16,7 @@ class SuddenBlockTest : public game::testing::SuddenAttackTest {};
 TEST_F(SuddenBlockTest, ABlockShowsTwoSecondsOutOfEveryFourAfterItsWarning) {
   Ninja& ninja = SpawnNinja(10.0f);  // inside the map's block, which sits at x = 10 on the floor
   game::testing::FailureLog log;
-  engine::GameObject* map = E().Instantiate("SuddenBlocks");
+  engine::GameObject* map = engine.Instantiate("SuddenBlocks");
   ASSERT_NE(map, nullptr);
   SuddenBlock* block = map->GetComponentInChildren<SuddenBlock>();
   ASSERT_NE(block, nullptr);

@@ -45,6 +45,7 @@
 #include "platform/toast/Toast.h"
 #include "tests/support/Frame.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace game::testing {
@@ -140,7 +141,7 @@ class StoryTest : public ::testing::Test {
     InstallLevelObjects(engine);
     InstallSinglePlayer(engine);
     // The test maps first (so the story stages are the test ones), then the game's templates.
-    engine::InstallDataTemplates(engine, {.assetDirectory = NINJA_TEST_MAPS_DIR,
+    engine::InstallDataTemplates(engine, {.assetDirectory = test_support::SourcePath("tests/maps").string(),
                                           .components = nullptr,
                                           .mapRootComponent = "Map",
                                           .extraDirectories = {engine::AssetDirectory()}});

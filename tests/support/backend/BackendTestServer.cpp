@@ -9,6 +9,7 @@
 
 #include "services/backend/Secrets.h"
 #include "services/backend/SqliteDatabase.h"
+#include "tests/support/SourcePaths.h"
 
 namespace test_support {
 
@@ -47,7 +48,7 @@ PostgresDatabase& TestDatabase::Admin() {
 }
 
 services::backend::TitleConfig ShippedConfig() {
-  const std::filesystem::path assets = std::filesystem::path(NINJA_SOURCE_DIR) / "assets" / "config";
+  const std::filesystem::path assets = test_support::SourcePath("assets/config");
   return services::backend::TitleConfig::Load(assets / "title.json", assets / "deployment.json");
 }
 
