@@ -89,9 +89,14 @@ void Rope::CreateJoint(engine::GameObject& hit) {
 
   MultiplayerService& service = Network();
   if (service.InRoom()) {
-    isRequestingOwnership = true;
     const NetworkView* ninjaView = ninja->networkView();
     NetworkView* ropeView = networkView();
+    // A remote player's grab: its owner's transfer may have arrived before this copy of its ninja
+    // touched the rope, and a flag set after it would never be cleared. The flag waits only for
+    // a transfer still to come.
+    const bool alreadyTransferred = ninjaView != nullptr && !ninjaView->IsMine() && ropeView != nullptr &&
+                                    ropeView->Owner() != nullptr && ropeView->Owner() == ninjaView->Owner();
+    if (!alreadyTransferred) isRequestingOwnership = true;
     if (ninjaView != nullptr && ninjaView->IsMine() && ropeView != nullptr && ropeView->IsInstantiated()) {
       ropeView->RPC(NetworkVocabulary::SET_OWNER_ID, RpcTarget::All, static_cast<int>(ninjaView->ViewID));
       ropeView->TransferOwnership(service.LocalPlayer());

@@ -36,14 +36,6 @@ class AssistantSequenceTest : public NinjaTest {
     object->SetActive(true);
     return *assistant;
   }
-
-  std::vector<Weapon*> Weapons() {
-    std::vector<Weapon*> out;
-    for (engine::GameObject* root : E().RootObjects()) {
-      for (Weapon* weapon : root->GetComponentsInChildren<Weapon>()) out.push_back(weapon);
-    }
-    return out;
-  }
 };
 
 // The sequence restarts every (entries) steps + 3 s, from its start position.

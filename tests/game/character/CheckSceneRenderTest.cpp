@@ -23,7 +23,7 @@ class CheckSceneRenderTest : public ControlsTest {
     E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
     E().LoadSceneNow(apps::CHECK_SCENE);
     canvas = nullptr;  // the fixture's canvas went with the scene it was in
-    harness->Step(20);
+    harness.Step(20);
   }
   ~CheckSceneRenderTest() override { E().OwnedModule<engine::RenderModule>().SetTarget(nullptr); }
   // The pixel at a screen point (origin bottom-left).
@@ -45,7 +45,7 @@ class CheckSceneRenderTest : public ControlsTest {
 };
 
 TEST_F(CheckSceneRenderTest, TheControlsAreDrawnWhereTheSettingsPutThem) {
-  harness->StepSeconds(3.2f);  // the toasts lie over the controls until they are gone
+  harness.StepSeconds(3.2f);  // the toasts lie over the controls until they are gone
   // The weapon button (orange, tinted at the controls' opacity over the ground) at its stored
   // place; its count's white glyphs at the lower right; the reload ring's yellow at the top.
   const engine::Vec2 weapon = ScreenOf(ControlNames::WEAPON, {0.0f, -60.0f});

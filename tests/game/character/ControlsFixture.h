@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/HeadlessHarness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,7 +22,7 @@
 #include "game/character/WeaponButton.h"
 #include "game/core/CoreContent.h"
 #include "game/core/Managers.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/game/character/CharacterFixture.h"
 
 namespace game::testing {
 
@@ -36,29 +33,23 @@ class Chat : public engine::Component, public IChatPanel {
   void FocusChat() override { ++focused; }
 };
 
-// The game as a play scene has it: the bootstrap (with its settings on a scratch file) and a
-// screen canvas on a 540 x 1110 screen, where one canvas unit is 0.375 pixels. Controls are
-// built by Build() so a test can change the settings first.
-class ControlsTest : public ::testing::Test {
+// The game as a play scene has it: the bootstrap and a screen canvas on a 540 x 1110 screen,
+// where one canvas unit is 0.375 pixels. Controls are built by Build() so a test can change the
+// settings first.
+class ControlsTest : public CharacterTest {
  protected:
   static constexpr int WIDTH = 540;
   static constexpr int HEIGHT = 1110;
   static constexpr float PIXELS_PER_UNIT = 540.0f / 1440.0f;
 
-  ControlsTest() {
+  ControlsTest() : CharacterTest(Install) { canvas = engine::ui::CreateCanvas(E(), "ControlsCanvas"); }
+  ~ControlsTest() override { engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT); }
+
+  static void Install(engine::Engine& engine) {
     engine::Screen::SetSize(WIDTH, HEIGHT);
-    harness = std::make_unique<engine::HeadlessHarness>(
-        engine::HeadlessHarness::Options{.settingsFile = dir / "settings.json"});
-    InstallCore(E());
-    E().LoadSceneNow("MainScene");
-    canvas = engine::ui::CreateCanvas(E(), "ControlsCanvas");
-  }
-  ~ControlsTest() override {
-    harness.reset();
-    engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+    InstallCore(engine);
   }
 
-  engine::Engine& E() { return harness->GetEngine(); }
   static SettingManager& S() { return *Managers::Instance()->Setting; }
   engine::UISystem& UI() { return engine::UISystem::Of(E()); }
 
@@ -66,7 +57,7 @@ class ControlsTest : public ::testing::Test {
   void Build(bool withEditor = true) {
     controller = BuildControls(canvas->gameObject());
     if (withEditor) editor = BuildKeySettingWindow(canvas->gameObject(), *controller);
-    harness->Step();
+    harness.Step();
   }
 
   // The first object of that name under any root.
@@ -94,15 +85,15 @@ class ControlsTest : public ::testing::Test {
 
   void Down(engine::Vec2 at, int finger = 0) {
     E().Input().QueuePointer(finger, engine::TouchPhase::Began, at);
-    harness->Step();
+    harness.Step();
   }
   void MoveTo(engine::Vec2 at, int finger = 0) {
     E().Input().QueuePointer(finger, engine::TouchPhase::Moved, at);
-    harness->Step();
+    harness.Step();
   }
   void Up(engine::Vec2 at, int finger = 0) {
     E().Input().QueuePointer(finger, engine::TouchPhase::Ended, at);
-    harness->Step();
+    harness.Step();
   }
   void Tap(engine::Vec2 at) {
     Down(at);
@@ -117,12 +108,9 @@ class ControlsTest : public ::testing::Test {
   }
   void HoldKey(engine::Key key, bool down) {
     E().Input().QueueKey(key, down);
-    harness->Step();
+    harness.Step();
   }
 
-  test_support::ScratchFolder scratch_{"controls"};
-  const std::filesystem::path dir = scratch_.Path();
-  std::unique_ptr<engine::HeadlessHarness> harness;
   engine::Canvas* canvas = nullptr;
   GameController* controller = nullptr;
   KeySettingWindow* editor = nullptr;

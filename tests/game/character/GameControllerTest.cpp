@@ -66,7 +66,7 @@ TEST_F(ControlsTest, ButtonsReportTheirHoldAndAMissingButtonReportsNone) {
   controller->ClearPressed();
   EXPECT_FALSE(controller->IsWeaponPressed());
   engine::Destroy(&Control(ControlNames::SLIDE));
-  harness->Step();
+  harness.Step();
   EXPECT_FALSE(controller->IsSlidePressed());
 }
 
@@ -101,7 +101,7 @@ TEST_F(ControlsTest, TheWeaponButtonShowsTheCountAndTheReload) {
   Build();
   controller->SetWeaponCount(7);
   controller->UpdateWeaponReloadTimer(0.25f);
-  harness->Step();
+  harness.Step();
   EXPECT_EQ(controller->weaponBtn->Number->text, "7");
   EXPECT_FLOAT_EQ(controller->weaponBtn->Circle->Value, 0.25f);
   EXPECT_FLOAT_EQ(controller->weaponBtn->Circle->GetComponent<engine::Image>()->fillAmount, 0.25f);
@@ -147,7 +147,7 @@ TEST_F(ControlsTest, TheDesktopKeysGiveTheSameAnswers) {
 
 TEST_F(ControlsTest, WithoutAChatBoxTheChatButtonGoes) {
   Build(false);
-  harness->Step();
+  harness.Step();
   EXPECT_TRUE(controller->ChatButtonRemoved());
   EXPECT_EQ(Find(canvas->transform(), ControlNames::CHAT), nullptr);
   // Applying the layout again does not bring it back or fail.
@@ -158,7 +158,7 @@ TEST_F(ControlsTest, AnAttachedEditorKeepsTheChatButton) {
   controller = BuildControls(canvas->gameObject());
   editor = BuildKeySettingWindow(canvas->gameObject(), *controller);
   editor->Show();
-  harness->Step(2);
+  harness.Step(2);
   EXPECT_FALSE(controller->ChatButtonRemoved());
   EXPECT_NE(Find(canvas->transform(), ControlNames::CHAT), nullptr);
 }
@@ -169,14 +169,14 @@ TEST_F(ControlsTest, TheChatButtonFocusesTheChatUnlessTheEditorIsShown) {
   Tap(ScreenOf(ControlNames::CHAT));
   EXPECT_EQ(chat->focused, 1);
   editor->Show();
-  harness->Step();
+  harness.Step();
   Tap(ScreenOf(ControlNames::CHAT));
   EXPECT_EQ(chat->focused, 1);
 }
 
 TEST_F(ControlsTest, ControlsWithoutABootstrapStayAsBuilt) {
   engine::Destroy(&Managers::Instance()->gameObject());
-  harness->Step();
+  harness.Step();
   ASSERT_EQ(Managers::Instance(), nullptr);
   Build();
   EXPECT_TRUE(engine::NearlyEqual(Control(ControlNames::JUMP).transform().LocalPosition(), Vec3{}));

@@ -14,7 +14,7 @@ class KeySettingWindowTest : public ControlsTest {
     E().CreateObject("ChattingScroll")->AddComponent<Chat>();  // a room: the chat button stays
     Build();
     editor->Show();
-    harness->Step();
+    harness.Step();
   }
   // Canvas units per screen pixel, as the editor works them out.
   static constexpr float UNITS_PER_PIXEL = 1440.0f / 540.0f;
@@ -110,7 +110,7 @@ TEST_F(KeySettingWindowTest, ADragStopsAtTheCanvasEdges) {
 
 TEST_F(KeySettingWindowTest, InKeyModeDraggingEitherKeyMovesTheGroup) {
   editor->joyStick->SetIsOn(false);  // to the keys
-  harness->Step();
+  harness.Step();
   ASSERT_TRUE(Control(ControlNames::DIRECTIONAL_KEY).ActiveSelf());
   const Vec3 group = Control(ControlNames::DIRECTIONAL_KEY).transform().LocalPosition();
   const Vec3 keyInGroup = Control(ControlNames::RIGHT).transform().LocalPosition();
@@ -129,13 +129,13 @@ TEST_F(KeySettingWindowTest, InKeyModeDraggingEitherKeyMovesTheGroup) {
 
 TEST_F(KeySettingWindowTest, SwitchingModesShowsTheOtherControlAtTheSamePlaceAndSize) {
   editor->joyStick->SetIsOn(false);
-  harness->Step();
+  harness.Step();
   const Vec2 from = ScreenOf(ControlNames::LEFT);
   Drag(from, from + Vec2{30.0f, 30.0f});
   Tap(ScreenOf(ControlNames::LEFT));
   EXPECT_FALSE(S().JoyStick());
   editor->joyStick->SetIsOn(true);
-  harness->Step();
+  harness.Step();
   EXPECT_TRUE(S().JoyStick());
   EXPECT_TRUE(Control(ControlNames::JOYSTICK).ActiveSelf());
   EXPECT_FALSE(Control(ControlNames::DIRECTIONAL_KEY).ActiveSelf());
@@ -165,7 +165,7 @@ TEST_F(KeySettingWindowTest, TheSliderSetsTheOpacityAndResetPutsEverythingBack) 
 
 TEST_F(KeySettingWindowTest, AHiddenEditorIgnoresWhatReachesIt) {
   editor->Hide();
-  harness->Step();
+  harness.Step();
   // The joystick still forwards its clicks to an attached editor; a hidden one ignores them.
   Tap(ScreenOf(ControlNames::JOYSTICK));
   EXPECT_FLOAT_EQ(S().DirectionalSize(), 630.0f);

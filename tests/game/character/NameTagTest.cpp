@@ -42,7 +42,7 @@ class NameTagRoomTest : public NinjaRoomTest {
 
 TEST_F(NameTagRoomTest, SoloRoomNamesAreWhite) {
   Join({"alice", "bob"});
-  for (auto& client : clients) {
+  for (Client* client : Clients()) {
     EXPECT_EQ(NameColour(*client, "alice"), MultiPlayer::SoloColor);
     EXPECT_EQ(NameColour(*client, "bob"), MultiPlayer::SoloColor);
   }
@@ -51,31 +51,31 @@ TEST_F(NameTagRoomTest, SoloRoomNamesAreWhite) {
 // Team rooms colour by team, and a team change recolours that player's name everywhere.
 TEST_F(NameTagRoomTest, TeamChangeRecoloursOnEveryClient) {
   Join({"alice", "bob"}, {{"isTeam", mp::Value(true)}});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
-  ASSERT_TRUE(a.S().LocalPlayer()->SetCustomProperties({{"team", mp::Value(0)}}));
-  ASSERT_TRUE(b.S().LocalPlayer()->SetCustomProperties({{"team", mp::Value(1)}}));
-  StepSeconds(0.3f);
-  for (auto& client : clients) {
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
+  ASSERT_TRUE(AssignTeam(a, 0));
+  ASSERT_TRUE(AssignTeam(b, 1));
+  room.StepSeconds(0.3f);
+  for (Client* client : Clients()) {
     EXPECT_EQ(NameColour(*client, "alice"), MultiPlayer::RedTeamColor);
     EXPECT_EQ(NameColour(*client, "bob"), MultiPlayer::BlueTeamColor);
   }
-  ASSERT_TRUE(b.S().LocalPlayer()->SetCustomProperties({{"team", mp::Value(0)}}));
-  StepSeconds(0.3f);
-  for (auto& client : clients) EXPECT_EQ(NameColour(*client, "bob"), MultiPlayer::RedTeamColor);
+  ASSERT_TRUE(AssignTeam(b, 0));
+  room.StepSeconds(0.3f);
+  for (Client* client : Clients()) EXPECT_EQ(NameColour(*client, "bob"), MultiPlayer::RedTeamColor);
 }
 
 // A later SetState does not cancel an earlier one: the first timer hides the line early.
 TEST_F(NameTagRoomTest, StateLineCallsDoNotCancelEachOther) {
   Join({"alice"});
-  MultiPlayer& tag = *clients[0]->own->NameTag();
+  MultiPlayer& tag = *Clients()[0]->own->NameTag();
   engine::Text& line = *tag.StateText();
   tag.SetState(0.4f, engine::Color::White(), "first");
-  StepSeconds(0.2f);
+  room.StepSeconds(0.2f);
   tag.SetState(1.0f, engine::Color{0.0f, 1.0f, 0.0f, 1.0f}, "second");
   EXPECT_EQ(line.text, "second");
   EXPECT_TRUE(line.gameObject().ActiveSelf());
-  StepSeconds(0.24f);
+  room.StepSeconds(0.24f);
   EXPECT_FALSE(line.gameObject().ActiveSelf()) << "hidden by the first call's timer";
 }
 
@@ -83,22 +83,19 @@ TEST_F(NameTagRoomTest, StateLineCallsDoNotCancelEachOther) {
 // nickname, she asks for it and its controller hands it over.
 TEST_F(NameTagRoomTest, ReturningPlayerTakesBackTheirNinja) {
   Join({"bob", "alice"}, {}, true);
-  Client& alice = *clients[1];
+  Client& alice = *Clients()[1];
   const int viewId = alice.own->networkView()->ViewID;
   ASSERT_TRUE(alice.S().LeaveRoom());
-  ASSERT_TRUE(StepUntil([&] { return !alice.S().InRoom(); }));
-  clients.pop_back();
+  ASSERT_TRUE(room.StepUntil([&] { return !alice.S().InRoom(); }));
+  room.Detach(alice).reset();
 
-  Client& back = AddClient("alice");
-  ASSERT_TRUE(back.S().ConnectUsingSettings());
-  ASSERT_TRUE(StepUntil([&] { return back.S().IsConnectedAndReady(); }));
-  ASSERT_TRUE(back.S().JoinRoom("room"));
+  Client& back = Enter("alice");
   mp::NetworkView* view = nullptr;
-  ASSERT_TRUE(StepUntil([&] {
+  ASSERT_TRUE(room.StepUntil([&] {
     view = back.S().InRoom() ? back.S().GetView(viewId) : nullptr;
     return view != nullptr;
   }));
-  StepSeconds(0.2f);
+  room.StepSeconds(0.2f);
   ASSERT_EQ(view->Owner(), nullptr) << "owned by the room while alice was away";
   Ninja* ninja = view->gameObject().GetComponent<Ninja>();
   ASSERT_NE(ninja, nullptr);
@@ -106,12 +103,12 @@ TEST_F(NameTagRoomTest, ReturningPlayerTakesBackTheirNinja) {
   EXPECT_EQ(NameColour(back, "alice"), MultiPlayer::NoTeamColor);
 
   back.E().SetApplicationPaused(true);
-  Step();
+  room.Step();
   back.E().SetApplicationPaused(false);
-  ASSERT_TRUE(StepUntil([&] { return view->IsMine(); }));
-  StepSeconds(0.2f);
+  ASSERT_TRUE(room.StepUntil([&] { return view->IsMine(); }));
+  room.StepSeconds(0.2f);
   EXPECT_EQ(NameColour(back, "alice"), MultiPlayer::SoloColor) << "recoloured after the hand-over";
-  EXPECT_EQ(NameColour(*clients[0], "alice"), MultiPlayer::SoloColor);
+  EXPECT_EQ(NameColour(*Clients()[0], "alice"), MultiPlayer::SoloColor);
 }
 
 class NameTagSinglePlayerTest : public NinjaTest {};

@@ -1,4 +1,4 @@
-// The ninja in a room: two clients on the in-memory room server.
+// The ninja in a room: two or three clients in one in-memory room.
 #include <cmath>
 
 #include "engine/animation/Animator.h"
@@ -27,8 +27,8 @@ class EventLog : public mp::MultiplayerCallbacks {
 // nickname from the instantiation data.
 TEST_F(NinjaRoomTest, RoomNinjaHasNameTagAndNoPool) {
   Join({"alice", "bob"});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
   Ninja* bobOnA = NinjaOf(a, "bob");
   ASSERT_NE(bobOnA, nullptr);
   EXPECT_EQ(bobOnA->Pool(), nullptr);
@@ -43,14 +43,14 @@ TEST_F(NinjaRoomTest, RoomNinjaHasNameTagAndNoPool) {
 // pushed in the kunai's direction; the kunai is removed for everyone.
 TEST_F(NinjaRoomTest, KunaiOfAnotherPlayerStunsAndPushes) {
   Join({"alice", "bob"});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
   Hold(a, Key::A);
-  Step();
+  room.Step();
   Hold(a, Key::A, false);
   bool stunned = false;
   float push = 0.0f;
-  ASSERT_TRUE(StepUntil([&] {
+  ASSERT_TRUE(room.StepUntil([&] {
     if (b.own->IsStunned()) {
       stunned = true;
       push = b.own->Body()->Velocity().x;
@@ -65,7 +65,7 @@ TEST_F(NinjaRoomTest, KunaiOfAnotherPlayerStunsAndPushes) {
   EXPECT_EQ(state->text, "기 절");
   EXPECT_EQ(state->color, (engine::Color{1.0f, 0.3f, 0.3f, 1.0f}));
   EXPECT_FALSE(NinjaOf(a, "alice")->IsStunned()) << "the thrower is not hit by its own kunai";
-  StepSeconds(0.46f);
+  room.StepSeconds(0.46f);
   EXPECT_FALSE(b.own->IsStunned());
   EXPECT_FALSE(state->gameObject().ActiveSelf()) << "the text goes with the stun";
   // The kunai is gone on both clients.
@@ -76,20 +76,20 @@ TEST_F(NinjaRoomTest, KunaiOfAnotherPlayerStunsAndPushes) {
     }
     return count;
   };
-  EXPECT_TRUE(StepUntil([&] { return weapons(a) == 0 && weapons(b) == 0; }));
+  EXPECT_TRUE(room.StepUntil([&] { return weapons(a) == 0 && weapons(b) == 0; }));
 }
 
 // Which weapons hurt, decided on the hit ninja's client: a flying weapon of another team
 // does; the ninja's own, a stuck one, a team mate's, and any while invincible do not.
 TEST_F(NinjaRoomTest, HitRuleSparesOwnStuckTeamAndInvincible) {
   Join({"alice", "bob", "carol"}, {{"isTeam", mp::Value(true)}});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
-  Client& c = *clients[2];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
+  Client& c = *Clients()[2];
   for (auto [client, team] : {std::pair{&a, 0}, std::pair{&b, 1}, std::pair{&c, 1}}) {
-    ASSERT_TRUE(client->S().LocalPlayer()->SetCustomProperties({{"team", mp::Value(team)}}));
+    ASSERT_TRUE(AssignTeam(*client, team));
   }
-  StepSeconds(0.3f);
+  room.StepSeconds(0.3f);
   struct Case {
     Client* thrower;
     std::string owner;
@@ -112,20 +112,20 @@ TEST_F(NinjaRoomTest, HitRuleSparesOwnStuckTeamAndInvincible) {
     ASSERT_NE(thrown, nullptr);
     const int viewId = thrown->GetComponent<mp::NetworkView>()->ViewID;
     Weapon* copy = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
+    ASSERT_TRUE(room.StepUntil([&] {
       mp::NetworkView* view = b.S().GetView(viewId);
       copy = view != nullptr ? view->gameObject().GetComponent<Weapon>() : nullptr;
       return copy != nullptr;
     }));
     b.own->StunTimer = 0.0f;
-    InFrame(b, [&] {
+    room.Run(b, [&] {
       if (hit.stuck) copy->Body()->SetType(engine::BodyType::Static);
       if (hit.invincible) b.own->SetInvincibility();
       b.own->OnTriggerEnter2D(*copy->Collider());
     });
     EXPECT_EQ(b.own->IsStunned(), hit.hurts) << hit.what;
     hit.thrower->S().Destroy(thrown);
-    StepSeconds(2.2f);  // invincibility over
+    room.StepSeconds(2.2f);  // invincibility over
   }
 }
 
@@ -133,12 +133,12 @@ TEST_F(NinjaRoomTest, HitRuleSparesOwnStuckTeamAndInvincible) {
 // snaps when more than 1.5 away and otherwise glides by frame time × 3 per frame.
 TEST_F(NinjaRoomTest, RemoteCopyExtrapolatesSnapsAndGlides) {
   Join({"alice", "bob"});
-  Client& b = *clients[1];
+  Client& b = *Clients()[1];
   Ninja& aliceOnB = *NinjaOf(b, "alice");
   ASSERT_FALSE(aliceOnB.IsOwnCopy());
 
   // Reading a state written 100 ms ago: facing left, at (5, 2), moving right at 3.
-  InFrame(b, [&] {
+  room.Run(b, [&] {
     const mp::ValueArray values{mp::ToValue(true), mp::ToValue(engine::Vec2{5.0f, 2.0f}),
                                 mp::ToValue(engine::Vec2{3.0f, 0.0f})};
     mp::NetworkStream stream(values);
@@ -152,27 +152,27 @@ TEST_F(NinjaRoomTest, RemoteCopyExtrapolatesSnapsAndGlides) {
   });
 
   // A malformed update is refused whole.
-  InFrame(b, [&] {
+  room.Run(b, [&] {
     const engine::Vec2 before = aliceOnB.networkPosition;
     const mp::ValueArray values{mp::ToValue(1), mp::ToValue(std::string("x"))};
     mp::NetworkStream stream(values);
-    errors.clear();
+    const std::size_t reported = room.Log().EngineLinesContaining("'alice': malformed state update ignored");
     aliceOnB.OnSerializeView(stream, mp::MessageInfo{});
     EXPECT_EQ(aliceOnB.networkPosition, before);
-    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(room.Log().EngineLinesContaining("'alice': malformed state update ignored"), reported + 1);
   });
 
   // Let the real stream settle the copy on alice's ninja standing at x = 3.
-  StepSeconds(1.0f);
+  room.StepSeconds(1.0f);
   EXPECT_NEAR(aliceOnB.Body()->Position().x, 3.0f, 0.05f);
   // Pushed 1 unit off: under the threshold it glides back, 6 % of the gap per 20 ms frame.
-  InFrame(b, [&] { aliceOnB.Body()->SetPosition({4.0f, aliceOnB.Body()->Position().y}); });
+  room.Run(b, [&] { aliceOnB.Body()->SetPosition({4.0f, aliceOnB.Body()->Position().y}); });
   const float gap0 = aliceOnB.Body()->Position().x - aliceOnB.networkPosition.x;
-  Step();
+  room.Step();
   const float gap1 = aliceOnB.Body()->Position().x - aliceOnB.networkPosition.x;
   EXPECT_GT(gap0, 0.8f);
-  EXPECT_NEAR(gap1 / gap0, 1.0f - FRAME * aliceOnB.InterSpeed, 0.02f);
-  StepSeconds(2.0f);
+  EXPECT_NEAR(gap1 / gap0, 1.0f - test_support::FRAME * aliceOnB.InterSpeed, 0.02f);
+  room.StepSeconds(2.0f);
   EXPECT_NEAR(aliceOnB.Body()->Position().x, 3.0f, 0.05f) << "glided home";
 }
 
@@ -180,17 +180,17 @@ TEST_F(NinjaRoomTest, RemoteCopyExtrapolatesSnapsAndGlides) {
 // widens its box to match.
 TEST_F(NinjaRoomTest, CopyFollowsTheOwnersSlideAndBox) {
   Join({"alice", "bob"});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
   Ninja& aliceOnB = *NinjaOf(b, "alice");
   Hold(a, Key::Down);
-  Step();
+  room.Step();
   Hold(a, Key::Down, false);
-  ASSERT_TRUE(StepUntil([&] { return aliceOnB.IsSliding(); }, 20));
-  Step();
+  ASSERT_TRUE(room.StepUntil([&] { return aliceOnB.IsSliding(); }, 20));
+  room.Step();
   EXPECT_EQ(aliceOnB.Box()->size, aliceOnB.slideSize);
-  ASSERT_TRUE(StepUntil([&] { return !aliceOnB.IsSliding(); }, 60));
-  Step();
+  ASSERT_TRUE(room.StepUntil([&] { return !aliceOnB.IsSliding(); }, 60));
+  room.Step();
   EXPECT_EQ(aliceOnB.Box()->size, aliceOnB.standSize);
   (void)a;
 }
@@ -199,14 +199,14 @@ TEST_F(NinjaRoomTest, CopyFollowsTheOwnersSlideAndBox) {
 // that player's bubble for 2 s on every client.
 TEST_F(NinjaRoomTest, SoundEventsAndChatBubble) {
   Join({"alice", "bob"});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
   EventLog log;
   b.S().AddCallbackTarget(&log);
   Hold(a, Key::Space);
-  Step();
+  room.Step();
   Hold(a, Key::Space, false);
-  ASSERT_TRUE(StepUntil([&] { return !log.events.empty(); }, 20));
+  ASSERT_TRUE(room.StepUntil([&] { return !log.events.empty(); }, 20));
   const mp::EventData& sound = log.events.front();
   EXPECT_EQ(sound.Code, NetEvent::WATCHER_SOUND);
   const mp::ValueArray* payload = sound.CustomData.GetArray();
@@ -222,25 +222,25 @@ TEST_F(NinjaRoomTest, SoundEventsAndChatBubble) {
   b.S().RaiseEvent(NetEvent::CHAT,
                    mp::ToValue(mp::ValueArray{mp::ToValue(std::string("bob")), mp::ToValue(std::string("hi"))}),
                    {.Receivers = mp::EventReceivers::All, .TargetActors = {}});
-  ASSERT_TRUE(StepUntil([&] { return bobOnA.chatting->ActiveSelf() && b.own->chatting->ActiveSelf(); }, 20));
+  ASSERT_TRUE(room.StepUntil([&] { return bobOnA.chatting->ActiveSelf() && b.own->chatting->ActiveSelf(); }, 20));
   EXPECT_FALSE(NinjaOf(a, "alice")->chatting->ActiveSelf()) << "only the sender's bubble";
-  StepSeconds(1.9f);
+  room.StepSeconds(1.9f);
   EXPECT_TRUE(bobOnA.chatting->ActiveSelf());
-  StepSeconds(0.2f);
+  room.StepSeconds(0.2f);
   EXPECT_FALSE(bobOnA.chatting->ActiveSelf());
 }
 
 // Respawn sends "DestroyRope" to everyone: every copy lets go of what it holds.
 TEST_F(NinjaRoomTest, RespawnReleasesTheRopeOnEveryClient) {
   Join({"alice", "bob"});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
   FakeRope onA, onB;
   Ninja& aliceOnB = *NinjaOf(b, "alice");
   aliceOnB.GetOnRope(onB);
   a.own->GetOnRope(onA);
-  InFrame(a, [&] { a.own->Respawn({8.0f, 2.0f, 0.0f}); });
-  ASSERT_TRUE(StepUntil([&] { return onB.destroyed > 0; }, 20));
+  room.Run(a, [&] { a.own->Respawn({8.0f, 2.0f, 0.0f}); });
+  ASSERT_TRUE(room.StepUntil([&] { return onB.destroyed > 0; }, 20));
   EXPECT_EQ(onA.destroyed, 1);
   EXPECT_FALSE(aliceOnB.IsRope());
 }
@@ -248,17 +248,18 @@ TEST_F(NinjaRoomTest, RespawnReleasesTheRopeOnEveryClient) {
 // The remote calls of the ninja's view reach every copy: skin, invincibility, rope release.
 TEST_F(NinjaRoomTest, RemoteCallsReachEveryCopy) {
   Join({"alice", "bob"});
-  Client& a = *clients[0];
-  Client& b = *clients[1];
+  Client& a = *Clients()[0];
+  Client& b = *Clients()[1];
   Ninja& aliceOnB = *NinjaOf(b, "alice");
   FakeRope rope;
   aliceOnB.GetOnRope(rope);
-  InFrame(a, [&] { a.own->networkView()->RPC("ChangeSkin", mp::RpcTarget::All, std::string("Mina")); });
-  ASSERT_TRUE(StepUntil([&] { return aliceOnB.GetAnimator()->controller == "Animations/Characters/Mina/Mina"; }, 20));
+  room.Run(a, [&] { a.own->networkView()->RPC("ChangeSkin", mp::RpcTarget::All, std::string("Mina")); });
+  ASSERT_TRUE(
+      room.StepUntil([&] { return aliceOnB.GetAnimator()->controller == "Animations/Characters/Mina/Mina"; }, 20));
   EXPECT_EQ(a.own->GetAnimator()->controller, "Animations/Characters/Mina/Mina");
   EXPECT_EQ(rope.destroyed, 1) << "a skin change lets go of the rope";
-  InFrame(a, [&] { a.own->networkView()->RPC("SetInvincibility", mp::RpcTarget::All); });
-  ASSERT_TRUE(StepUntil([&] { return aliceOnB.IsInvincibility(); }, 20));
+  room.Run(a, [&] { a.own->networkView()->RPC("SetInvincibility", mp::RpcTarget::All); });
+  ASSERT_TRUE(room.StepUntil([&] { return aliceOnB.IsInvincibility(); }, 20));
   EXPECT_TRUE(a.own->IsInvincibility());
 }
 

@@ -11,17 +11,7 @@ namespace {
 
 using engine::Key;
 
-class NinjaWeaponTest : public NinjaTest {
- protected:
-  // The weapons that are out (active), in creation order.
-  std::vector<Weapon*> Flying() {
-    std::vector<Weapon*> out;
-    for (engine::GameObject* root : E().RootObjects()) {
-      for (Weapon* weapon : root->GetComponentsInChildren<Weapon>()) out.push_back(weapon);
-    }
-    return out;
-  }
-};
+class NinjaWeaponTest : public NinjaTest {};
 
 // Holding the weapon key throws every 0.25 s while weapons last; with none left nothing
 // happens. Each throw starts at the throw offset in the facing direction.
@@ -31,8 +21,8 @@ TEST_F(NinjaWeaponTest, HeldThrowUsesUpTheWeaponsAtTheThrowRate) {
   const engine::Vec3 at = ninja.transform().Position();
   Hold(Key::A);
   Step();
-  ASSERT_EQ(Flying().size(), 1u);
-  const engine::Vec3 first = Flying()[0]->transform().Position();
+  ASSERT_EQ(Weapons().size(), 1u);
+  const engine::Vec3 first = Weapons()[0]->transform().Position();
   EXPECT_NEAR(first.x, at.x + ninja.THROW_OFFSET_X, 1e-3f);
   EXPECT_NEAR(first.y, at.y + 0.05f, 1e-3f);
   EXPECT_EQ(ninja.CurrentWeapon, 2);
@@ -48,7 +38,7 @@ TEST_F(NinjaWeaponTest, HeldThrowUsesUpTheWeaponsAtTheThrowRate) {
   EXPECT_EQ(Plays("Attack"), 3);
   EXPECT_EQ(ninja.CurrentWeapon, 0) << "nothing thrown with no weapon left, and no reload step skipped";
   Release(Key::A);
-  for (Weapon* weapon : Flying()) EXPECT_EQ(weapon->Direction, 1.0f);
+  for (Weapon* weapon : Weapons()) EXPECT_EQ(weapon->Direction, 1.0f);
 }
 
 // Facing left throws to the left; a slide throws lower.
@@ -59,13 +49,13 @@ TEST_F(NinjaWeaponTest, ThrowFollowsFacingAndSlide) {
   ninja.GetAnimator()->SetBool("IsSliding", true);
   const engine::Vec3 at = ninja.transform().Position();
   ninja.ThrowWeapon();
-  ASSERT_EQ(Flying().size(), 1u);
-  const engine::Vec3 spawn = Flying()[0]->transform().Position();
+  ASSERT_EQ(Weapons().size(), 1u);
+  const engine::Vec3 spawn = Weapons()[0]->transform().Position();
   EXPECT_NEAR(spawn.x, at.x - ninja.THROW_OFFSET_X, 1e-4f);
   EXPECT_NEAR(spawn.y, at.y - 0.02f, 1e-4f);
   StepSeconds(0.2f);
-  EXPECT_EQ(Flying()[0]->Direction, -1.0f);
-  EXPECT_LT(Flying()[0]->Body()->Velocity().x, 0.0f);
+  EXPECT_EQ(Weapons()[0]->Direction, -1.0f);
+  EXPECT_LT(Weapons()[0]->Body()->Velocity().x, 0.0f);
 }
 
 // One weapon comes back only once the reload timer is strictly above 2 s; the count stops at 3
@@ -110,8 +100,8 @@ TEST_F(NinjaWeaponTest, SlidePassesUnderAStuckKunai) {
   Ninja& ninja = Spawn(16.0f);
   ninja.ThrowWeapon();
   StepSeconds(0.6f);
-  ASSERT_EQ(Flying().size(), 1u);
-  Weapon& kunai = *Flying()[0];
+  ASSERT_EQ(Weapons().size(), 1u);
+  Weapon& kunai = *Weapons()[0];
   ASSERT_FALSE(kunai.IsFlying()) << "stuck in the wall";
   const float kunaiLeft = kunai.Collider()->Bounds().min.x;
   EXPECT_LT(kunaiLeft, 19.0f - 0.05f);
@@ -135,8 +125,8 @@ TEST_F(NinjaWeaponTest, KunaiDoesNotHurtOutsideRooms) {
   thrower.ThrowWeapon();
   StepSeconds(0.5f);
   EXPECT_FALSE(target.IsStunned());
-  ASSERT_EQ(Flying().size(), 1u);
-  EXPECT_GT(Flying()[0]->transform().Position().x, 6.0f) << "it flew on";
+  ASSERT_EQ(Weapons().size(), 1u);
+  EXPECT_GT(Weapons()[0]->transform().Position().x, 6.0f) << "it flew on";
 }
 
 }  // namespace

@@ -40,13 +40,13 @@ class RopeInRoomTest : public WeaponRoomTest {
   void SetUp() override {
     alice = &Join("alice");
     bob = &Join("bob");
-    for (auto& client : clients) {
+    for (Client* client : room.Clients()) {
       engine::GameObject* map = nullptr;
-      Run(*client, [&] { map = client->E().Instantiate("RopeHang"); });
+      room.Run(*client, [&] { map = client->E().Instantiate("RopeHang"); });
       ASSERT_NE(map, nullptr);
     }
-    ASSERT_TRUE(StepUntil([&] {
-      for (auto& client : clients) {
+    ASSERT_TRUE(room.StepUntil([&] {
+      for (Client* client : room.Clients()) {
         std::vector<Rope*> ropes = Ropes(client->E());
         if (ropes.size() != 2) return false;
         for (Rope* rope : ropes) {
@@ -59,14 +59,14 @@ class RopeInRoomTest : public WeaponRoomTest {
   // A network ninja of `client`, and its copy on the other client.
   std::pair<Ninja*, Ninja*> SpawnNinja(Client& client, engine::Vec2 at) {
     engine::GameObject* object = nullptr;
-    Run(client, [&] {
+    room.Run(client, [&] {
       object = client.S().Instantiate("Ninja", {at.x, at.y, 0.0f}, 0.0f, 0,
                                       {protocol::Value(client.S().NickName()), protocol::Value(std::string("Yusung"))});
     });
     EXPECT_NE(object, nullptr);
     const int viewId = object->GetComponent<NetworkView>()->ViewID;
     Client& otherClient = &client == alice ? *bob : *alice;
-    EXPECT_TRUE(StepUntil([&] { return otherClient.S().GetView(viewId) != nullptr; }));
+    EXPECT_TRUE(room.StepUntil([&] { return otherClient.S().GetView(viewId) != nullptr; }));
     NetworkView* copy = otherClient.S().GetView(viewId);
     return {object->GetComponent<Ninja>(), copy != nullptr ? copy->GetComponent<Ninja>() : nullptr};
   }
@@ -77,7 +77,7 @@ class RopeInRoomTest : public WeaponRoomTest {
 };
 
 TEST_F(RopeInRoomTest, EachAuthoredRopeIsOneSharedCopyOwnedByTheRoom) {
-  for (auto& client : clients) {
+  for (Client* client : room.Clients()) {
     EXPECT_EQ(client->E().Find("RopeHang/Ropes/RopeA"), nullptr) << "the map's own ropes are gone";
     EXPECT_EQ(client->E().Find("RopeHang/Ropes/RopeB"), nullptr);
     for (engine::Vec2 top : {ROPE_A, engine::Vec2{14.0f, 8.0f}}) {
@@ -88,7 +88,7 @@ TEST_F(RopeInRoomTest, EachAuthoredRopeIsOneSharedCopyOwnedByTheRoom) {
       EXPECT_EQ(rope->networkView()->ViewID, RopeNear(alice->E(), top)->networkView()->ViewID);
     }
   }
-  StepSeconds(1.0f);
+  room.StepSeconds(1.0f);
   EXPECT_EQ(Ropes(alice->E()).size(), 2u) << "no copies of copies";
   EXPECT_EQ(Ropes(bob->E()).size(), 2u);
 }
@@ -99,7 +99,7 @@ TEST_F(RopeInRoomTest, TheGrabbingPlayerOwnsTheRopeUntilItLetsGo) {
   Rope& onBob = *RopeNear(bob->E(), ROPE_A);
   Rope& onAlice = *RopeNear(alice->E(), ROPE_A);
   const int bobActor = bob->S().LocalPlayer()->ActorNumber();
-  ASSERT_TRUE(StepUntil([&] {
+  ASSERT_TRUE(room.StepUntil([&] {
     return onBob.networkView()->OwnerActorNr() == bobActor && onAlice.networkView()->OwnerActorNr() == bobActor &&
            !onBob.isRequestingOwnership && !onAlice.isRequestingOwnership;
   }));
@@ -109,16 +109,16 @@ TEST_F(RopeInRoomTest, TheGrabbingPlayerOwnsTheRopeUntilItLetsGo) {
   EXPECT_EQ(onAlice.FixedNinja(), copy) << "the copy hangs on the local rope too";
 
   // Swinging on bob's side: alice's rope end follows the stream.
-  Run(*bob, [&] { ninja->Body()->SetVelocity({4.0f, 0.0f}); });
-  StepSeconds(0.3f);
+  room.Run(*bob, [&] { ninja->Body()->SetVelocity({4.0f, 0.0f}); });
+  room.StepSeconds(0.3f);
   const engine::Vec2 there = onBob.Body()->Position();
   const engine::Vec2 here = onAlice.Body()->Position();
   EXPECT_GT(std::fabs(there.x - ROPE_A.x), 0.2f) << "it swings";
   EXPECT_LT(std::hypot(there.x - here.x, there.y - here.y), 0.5f);
 
-  Run(*bob, [&] { ninja->TryDestroyRope(); });
+  room.Run(*bob, [&] { ninja->TryDestroyRope(); });
   EXPECT_EQ(onBob.FixedNinja(), nullptr);
-  ASSERT_TRUE(StepUntil([&] {
+  ASSERT_TRUE(room.StepUntil([&] {
     return onBob.networkView()->IsRoomView() && onAlice.networkView()->IsRoomView() && onAlice.FixedNinja() == nullptr;
   }));
   EXPECT_EQ(onBob.ownerId, 0);
@@ -132,17 +132,18 @@ TEST_P(RopeOwnerCallTest, ACallForAnotherNinjaReleasesTheHolder) {
   const bool namesHolder = GetParam();
   auto [ninja, copy] = SpawnNinja(*alice, {ROPE_A.x, END_Y + 0.15f});
   Rope& onAlice = *RopeNear(alice->E(), ROPE_A);
-  ASSERT_TRUE(StepUntil([&] { return onAlice.ownerId == ViewIdOf(*ninja) && !onAlice.isRequestingOwnership; }));
+  ASSERT_TRUE(room.StepUntil([&] { return onAlice.ownerId == ViewIdOf(*ninja) && !onAlice.isRequestingOwnership; }));
   const int named = namesHolder ? ViewIdOf(*ninja) : ViewIdOf(*ninja) + 1000;
-  Run(*bob,
-      [&] { RopeNear(bob->E(), ROPE_A)->networkView()->RPC(NetworkVocabulary::SET_OWNER_ID, RpcTarget::All, named); });
+  room.Run(*bob, [&] {
+    RopeNear(bob->E(), ROPE_A)->networkView()->RPC(NetworkVocabulary::SET_OWNER_ID, RpcTarget::All, named);
+  });
   if (namesHolder) {
-    ASSERT_TRUE(StepUntil([&] { return onAlice.ownerId == named; }));
-    StepSeconds(0.5f);
+    ASSERT_TRUE(room.StepUntil([&] { return onAlice.ownerId == named; }));
+    room.StepSeconds(0.5f);
     EXPECT_EQ(onAlice.FixedNinja(), ninja);
     EXPECT_EQ(ninja->rope, &onAlice);
   } else {
-    ASSERT_TRUE(StepUntil([&] { return onAlice.FixedNinja() == nullptr; }));
+    ASSERT_TRUE(room.StepUntil([&] { return onAlice.FixedNinja() == nullptr; }));
     EXPECT_EQ(onAlice.ownerId, 0);
     EXPECT_EQ(onAlice.Joint(), nullptr);
     EXPECT_EQ(ninja->rope, nullptr);
@@ -156,16 +157,16 @@ INSTANTIATE_TEST_SUITE_P(Holder, RopeOwnerCallTest, ::testing::Bool());
 TEST_F(RopeInRoomTest, AnUnconfirmedAttachmentIsDroppedAfterThreeTenths) {
   auto [ninja, copy] = SpawnNinja(*alice, {4.0f, 1.6f});  // far from every rope on alice's side
   ASSERT_NE(copy, nullptr);
-  StepSeconds(0.5f);
+  room.StepSeconds(0.5f);
   Rope& onBob = *RopeNear(bob->E(), ROPE_A);
-  Run(*bob, [&] { copy->Body()->SetPosition({ROPE_A.x, END_Y - Rope::CONNECTED_ANCHOR_Y}); });
-  ASSERT_TRUE(StepUntil([&] { return onBob.FixedNinja() == copy; }, 3));
+  room.Run(*bob, [&] { copy->Body()->SetPosition({ROPE_A.x, END_Y - Rope::CONNECTED_ANCHOR_Y}); });
+  ASSERT_TRUE(room.StepUntil([&] { return onBob.FixedNinja() == copy; }, 3));
   int frames = 0;
   while (onBob.FixedNinja() == copy && frames < 60) {
-    Step();
+    room.Step();
     ++frames;
   }
-  const float held = static_cast<float>(frames * FRAME_MS) / 1000.0f;
+  const float held = static_cast<float>(frames) * test_support::FRAME;
   EXPECT_GE(held, Rope::OWNER_CHECK_DELAY - 0.02f);
   EXPECT_LE(held, Rope::OWNER_CHECK_DELAY + 0.06f);
   EXPECT_EQ(onBob.FixedNinja(), nullptr);

@@ -47,7 +47,7 @@ TEST_F(SwipeInputTest, QuickLongSwipesSetTheFlagOfTheirMainDirectionForOneFrame)
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Swipe(c.move, c.frames), c.flags) << c.what;
-    harness->Step();
+    harness.Step();
     EXPECT_EQ(Now(), (Flags{false, false, false, false})) << c.what << ": the flag lasts one frame";
   }
 }

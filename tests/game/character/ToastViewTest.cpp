@@ -48,32 +48,32 @@ class ToastViewTest : public ControlsTest {
 
 TEST_F(ToastViewTest, TheNewestToastIsLowestAndEachLeavesAfterThreeSeconds) {
   platform::Toast::Show("첫째");
-  harness->StepSeconds(1.0f);
+  harness.StepSeconds(1.0f);
   platform::Toast::Show("<b>둘째</b>");
-  harness->Step();
+  harness.Step();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"<b>둘째</b>", "첫째"}));
   const auto* label = Find(view->transform(), "Message")->gameObject().GetComponent<engine::Text>();
   EXPECT_FALSE(label->richText);  // messages are shown as written
-  harness->StepSeconds(2.05f);
+  harness.StepSeconds(2.05f);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"<b>둘째</b>"}));
   // Real time: a frozen game does not hold the toast.
   E().GetClock().timeScale = 0.0f;
-  harness->StepSeconds(1.0f);
+  harness.StepSeconds(1.0f);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(platform::Toast::History().size(), 2u);
 }
 
 TEST_F(ToastViewTest, ManyToastsAtOnceAreAllShownInTurn) {
   for (int i = 0; i < 6; ++i) platform::Toast::Show("알림 " + std::to_string(i));
-  harness->Step();
+  harness.Step();
   EXPECT_EQ(Shown().size(), platform::ToastStack::MAX_VISIBLE);
-  harness->StepSeconds(3.1f);
+  harness.StepSeconds(3.1f);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"알림 5", "알림 4"}));
 }
 
 TEST_F(ToastViewTest, AGoneViewNoLongerTakesToasts) {
   engine::Destroy(&view->gameObject());
-  harness->Step();
+  harness.Step();
   platform::Toast::Show("아무도 없음");  // recorded only; nothing is drawn or dangling
   EXPECT_EQ(platform::Toast::History().back(), "아무도 없음");
 }

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -23,11 +26,11 @@ class WeaponInRoomTest : public WeaponRoomTest {
   // The owner throws; both copies exist once this returns.
   void Throw(engine::Vec3 from, ValueArray data) {
     engine::GameObject* thrown = nullptr;
-    Run(*owner, [&] { thrown = owner->S().Instantiate("Weapon", from, 0.0f, 0, std::move(data)); });
+    room.Run(*owner, [&] { thrown = owner->S().Instantiate("Weapon", from, 0.0f, 0, std::move(data)); });
     ASSERT_NE(thrown, nullptr);
     mine = thrown->GetComponent<Weapon>();
     const int viewId = thrown->GetComponent<NetworkView>()->ViewID;
-    ASSERT_TRUE(StepUntil([&] { return other->S().GetView(viewId) != nullptr; }));
+    ASSERT_TRUE(room.StepUntil([&] { return other->S().GetView(viewId) != nullptr; }));
     theirs = other->S().GetView(viewId)->GetComponent<Weapon>();
     ASSERT_NE(theirs, nullptr);
   }
@@ -39,8 +42,8 @@ class WeaponInRoomTest : public WeaponRoomTest {
 };
 
 TEST_F(WeaponInRoomTest, EveryCopyFliesFromTheInstantiationData) {
-  Throw({5.0f, 6.0f, 0.0f},
-        {protocol::Value(-1.0f), protocol::Value(std::string("Sword")), protocol::Value(std::string("alice"))});
+  ASSERT_NO_FATAL_FAILURE(Throw({5.0f, 6.0f, 0.0f}, {protocol::Value(-1.0f), protocol::Value(std::string("Sword")),
+                                                     protocol::Value(std::string("alice"))}));
   for (Weapon* weapon : {mine, theirs}) {
     EXPECT_EQ(weapon->Direction, -1.0f);
     EXPECT_EQ(weapon->Owner, "alice");
@@ -54,52 +57,55 @@ TEST_F(WeaponInRoomTest, EveryCopyFliesFromTheInstantiationData) {
 // With 100 ms between sending and receiving, the copy is put where the weapon has got to by
 // now (position + velocity × age), not where it was when the state left.
 TEST_F(WeaponInRoomTest, TheCopyIsPutAheadByTheAgeOfTheState) {
-  Network().SetLatency(100);
-  Throw({2.0f, 6.0f, 0.0f},
-        {protocol::Value(1.0f), protocol::Value(std::string("Kunai")), protocol::Value(std::string("alice"))});
+  room.Network().SetLatency(100);
+  ASSERT_NO_FATAL_FAILURE(Throw({2.0f, 6.0f, 0.0f}, {protocol::Value(1.0f), protocol::Value(std::string("Kunai")),
+                                                     protocol::Value(std::string("alice"))}));
   const engine::Vec2 before = theirs->networkPosition;
-  ASSERT_TRUE(StepUntil([&] { return theirs->networkPosition != before; }));
+  ASSERT_TRUE(room.StepUntil([&] { return theirs->networkPosition != before; }));
   for (int frame = 0; frame < 30; ++frame) {
-    Step();
+    room.Step();
     ASSERT_NEAR(theirs->Body()->Position().x, mine->Body()->Position().x, 0.2f) << "frame " << frame;
     ASSERT_LT(theirs->networkPosition.x, mine->Body()->Position().x - 0.5f) << "what arrives is 0.1 s old";
   }
   EXPECT_EQ(theirs->networkPosition.y, 6.0f);
 }
 
+// The owner's nickname stands where the room server checks it; what the weapon reads is wrong.
 TEST_F(WeaponInRoomTest, WrongInstantiationDataIsReportedAndTheWeaponStillFlies) {
-  Throw({5.0f, 6.0f, 0.0f}, {protocol::Value(std::string("left")), protocol::Value(7)});
+  ASSERT_NO_FATAL_FAILURE(Throw({5.0f, 6.0f, 0.0f}, {protocol::Value(std::string("left")), protocol::Value(7),
+                                                     protocol::Value(std::string("alice"))}));
   EXPECT_EQ(theirs->Direction, 1.0f);
   EXPECT_EQ(theirs->Body()->Velocity().x, Weapon::Velocity);
+  const std::vector<std::string> errors = room.Log().EngineErrors();
   EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
     return e.find("instantiation data must be [direction -1 or 1, weapon id, owner nickname]") != e.npos;
   }));
 }
 
 TEST_F(WeaponInRoomTest, ANonOwnerOnlyHidesItsCopyUntilTheOwnerRemovesIt) {
-  Throw({5.0f, 6.0f, 0.0f},
-        {protocol::Value(1.0f), protocol::Value(std::string("Kunai")), protocol::Value(std::string("alice"))});
+  ASSERT_NO_FATAL_FAILURE(Throw({5.0f, 6.0f, 0.0f}, {protocol::Value(1.0f), protocol::Value(std::string("Kunai")),
+                                                     protocol::Value(std::string("alice"))}));
   engine::Ref<Weapon> theirCopy = theirs;
   engine::Ref<Weapon> ownCopy = mine;
-  Run(*other, [&] { theirs->DestroySelf(); });
+  room.Run(*other, [&] { theirs->DestroySelf(); });
   EXPECT_FALSE(theirs->gameObject().ActiveSelf());
-  StepSeconds(0.5f);
+  room.StepSeconds(0.5f);
   ASSERT_TRUE(theirCopy) << "still there, hidden";
   ASSERT_TRUE(ownCopy) << "the owner's copy is untouched";
   EXPECT_TRUE(mine->gameObject().ActiveSelf());
 
   // The owner: collider off and sprite gone at once, removed for everyone 0.1 s later.
   bool colliderOff = false;
-  Run(*owner, [&] {
+  room.Run(*owner, [&] {
     mine->DestroySelf();
     colliderOff = !mine->Collider()->Enabled();
   });
   EXPECT_TRUE(colliderOff);
   ASSERT_TRUE(ownCopy);
   EXPECT_EQ(mine->GetComponent<engine::SpriteRenderer>(), nullptr);
-  Step(3);
+  room.Step(3);
   EXPECT_TRUE(ownCopy) << "not before 0.1 s";
-  EXPECT_TRUE(StepUntil([&] { return !ownCopy && !theirCopy; }, 30));
+  EXPECT_TRUE(room.StepUntil([&] { return !ownCopy && !theirCopy; }, test_support::ClientRoom::Frames(0.5f)));
 }
 
 }  // namespace
