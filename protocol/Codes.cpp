@@ -34,6 +34,12 @@ std::string_view ErrorCodeName(ErrorCode code) {
       return "ServerFull";
     case ErrorCode::ProtocolVersionMismatch:
       return "ProtocolVersionMismatch";
+    case ErrorCode::TicketMalformed:
+      return "TicketMalformed";
+    case ErrorCode::TicketBadSignature:
+      return "TicketBadSignature";
+    case ErrorCode::TicketExpired:
+      return "TicketExpired";
   }
   return "Unknown";
 }
@@ -74,6 +80,8 @@ std::string_view OperationName(Operation operation) {
       return "RequestOwnership";
     case Operation::LoadScene:
       return "LoadScene";
+    case Operation::KickMember:
+      return "KickMember";
   }
   return "Unknown";
 }
@@ -102,6 +110,10 @@ std::string_view DisconnectReasonName(DisconnectReason reason) {
       return "HandshakeTimeout";
     case DisconnectReason::TooManyConnections:
       return "TooManyConnections";
+    case DisconnectReason::SignedInElsewhere:
+      return "SignedInElsewhere";
+    case DisconnectReason::TicketRefused:
+      return "TicketRefused";
     case DisconnectReason::ConnectFailed:
       return "ConnectFailed";
     case DisconnectReason::ConnectionLost:

@@ -22,8 +22,11 @@ enum class ErrorCode : std::uint16_t {
   InvalidFilter = 18,        // the lobby filter does not parse
   ServerFull = 19,           // the server's room or object limit is reached
   ProtocolVersionMismatch = 20,
+  TicketMalformed = 21,     // Hello's room ticket is not a ticket
+  TicketBadSignature = 22,  // the ticket was not signed with the server's key
+  TicketExpired = 23,       // the ticket's time ran out before Hello
 };
-inline constexpr std::uint16_t MAX_ERROR_CODE = 20;
+inline constexpr std::uint16_t MAX_ERROR_CODE = 23;
 
 std::string_view ErrorCodeName(ErrorCode code);
 
@@ -46,8 +49,9 @@ enum class Operation : std::uint8_t {
   TransferOwnership = 14,
   RequestOwnership = 15,
   LoadScene = 16,
+  KickMember = 17,
 };
-inline constexpr std::uint8_t MAX_OPERATION = 16;
+inline constexpr std::uint8_t MAX_OPERATION = 17;
 
 std::string_view OperationName(Operation operation);
 
@@ -65,12 +69,25 @@ enum class DisconnectReason : std::uint32_t {
   ServerFull = 8,           // no more clients accepted
   HandshakeTimeout = 9,     // no Hello in time after connecting
   TooManyConnections = 10,  // the client's address already holds as many connections as one address may
+  SignedInElsewhere = 11,   // a newer connection of the same account replaced this one
+  TicketRefused = 12,       // Hello's room ticket is malformed, forged or expired
+  // From here on the client's own reasons; the server sends 1 .. MAX_SERVER_DISCONNECT_REASON.
   ConnectFailed = 100,      // client side: the server could not be reached
   ConnectionLost = 101,     // client side: the server stopped answering
   BackgroundTimeout = 102,  // client side: the keep-alive window in the background ran out
 };
 
+inline constexpr std::uint32_t MAX_SERVER_DISCONNECT_REASON =
+    static_cast<std::uint32_t>(DisconnectReason::TicketRefused);
+
 std::string_view DisconnectReasonName(DisconnectReason reason);
+
+// Why a member left its room (LeftRoom).
+enum class LeaveReason : std::uint8_t {
+  Request = 0,  // the member asked to leave
+  Kicked = 1,   // the master client removed it; its nickname is on the room's ban list
+};
+inline constexpr std::uint8_t MAX_LEAVE_REASON = 1;
 
 // Where a remote call goes.
 enum class RpcTarget : std::uint8_t {

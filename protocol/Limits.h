@@ -6,7 +6,7 @@
 namespace protocol {
 
 // Version of the wire format. A client says it in Hello; the server refuses any other.
-inline constexpr std::uint16_t PROTOCOL_VERSION = 1;
+inline constexpr std::uint16_t PROTOCOL_VERSION = 2;
 
 // Size limits. The decoder refuses anything larger, so no field can make a peer allocate
 // more than these bounds allow.

@@ -140,6 +140,8 @@ std::string_view MessageTypeName(MessageType type) {
       return "SendState";
     case MessageType::LoadScene:
       return "LoadScene";
+    case MessageType::KickMember:
+      return "KickMember";
     case MessageType::Welcome:
       return "Welcome";
     case MessageType::Pong:

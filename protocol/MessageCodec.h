@@ -14,7 +14,7 @@ namespace protocol {
 using ClientMessage =
     std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom, SetProperties,
                  SetRoomState, SetMaster, SendRpc, RaiseEvent, Instantiate, Destroy, DestroyPlayerObjects, DestroyAll,
-                 TransferOwnership, RequestOwnership, SendState, LoadScene>;
+                 TransferOwnership, RequestOwnership, SendState, LoadScene, KickMember>;
 
 using ServerMessage =
     std::variant<Welcome, Pong, ErrorReply, JoinedLobby, LeftLobby, RoomList, AppStats, JoinedRoom, LeftRoom,

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/room_tickets/RoomTicket.h"
 #include "protocol/Codes.h"
 #include "protocol/Limits.h"
 #include "protocol/Value.h"
@@ -38,6 +39,7 @@ enum class MessageType : std::uint8_t {
   RequestOwnership = 19,
   SendState = 20,
   LoadScene = 21,
+  KickMember = 22,
   // server -> client
   Welcome = 64,
   Pong = 65,
@@ -159,12 +161,12 @@ struct Hello {
   static constexpr MessageType TYPE = MessageType::Hello;
   std::uint16_t protocolVersion = PROTOCOL_VERSION;
   std::string gameVersion;
-  std::string nickname;
+  std::string ticket;  // the backend's signed room ticket: the member's account and nickname
   template <class Io, class M>
   static void Fields(Io& io, M& m) {
     io.U16(m.protocolVersion, "protocol version");
     io.Text(m.gameVersion, limits::VERSION_BYTES, "game version");
-    io.Text(m.nickname, limits::NICKNAME_BYTES, "nickname");
+    io.Text(m.ticket, room_tickets::MAX_TICKET_BYTES, "ticket");
   }
 };
 
@@ -399,6 +401,15 @@ struct LoadScene {
   }
 };
 
+struct KickMember {
+  static constexpr MessageType TYPE = MessageType::KickMember;
+  std::int32_t actor = 0;  // the member the master client removes and bans
+  template <class Io, class M>
+  static void Fields(Io& io, M& m) {
+    io.I32(m.actor, "actor");
+  }
+};
+
 // ---------------------------------------------------------------------------------------
 // Server -> client
 
@@ -406,10 +417,12 @@ struct Welcome {
   static constexpr MessageType TYPE = MessageType::Welcome;
   std::uint16_t protocolVersion = PROTOCOL_VERSION;
   std::uint64_t serverTime = 0;  // milliseconds since the server started
+  std::string nickname;          // the member's nickname: the display name its ticket names
   template <class Io, class M>
   static void Fields(Io& io, M& m) {
     io.U16(m.protocolVersion, "protocol version");
     io.U64(m.serverTime, "server time");
+    io.Text(m.nickname, limits::NICKNAME_BYTES, "nickname");
   }
 };
 
@@ -519,8 +532,11 @@ struct JoinedRoom {
 
 struct LeftRoom {
   static constexpr MessageType TYPE = MessageType::LeftRoom;
+  LeaveReason reason = LeaveReason::Request;
   template <class Io, class M>
-  static void Fields(Io&, M&) {}
+  static void Fields(Io& io, M& m) {
+    io.Enum(m.reason, MAX_LEAVE_REASON, "leave reason");
+  }
 };
 
 struct PlayerJoined {

@@ -11,6 +11,14 @@ cmake --build --preset release -j "$(nproc)" --target ninja ninja-backend ninja-
 data="${NINJA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/ninja}"
 mkdir -p "$data"
 
+# The key the backend signs room tickets with and the room server checks them with: made once,
+# 32 random bytes as 64 hexadecimal digits, readable by this user only.
+key="$data/room-ticket.key"
+if [ ! -s "$key" ]; then
+  (umask 077 && od -An -vtx1 -N32 /dev/urandom | tr -d ' \n' >"$key")
+fi
+chmod 600 "$key"
+
 # The services started here, stopped when the script ends (however it ends).
 started=()
 stop_started() {
@@ -45,8 +53,10 @@ start_service() {
   echo "$name: did not start; see $data/$name.log" >&2
 }
 
-start_service ninja-backend tcp 47110 build/release/apps/ninja-backend/ninja-backend --address 127.0.0.1 --port 47110
-start_service ninja-room-server udp 7420 build/release/apps/ninja-room-server/ninja-room-server --address 127.0.0.1 --port 7420
+start_service ninja-backend tcp 47110 build/release/apps/ninja-backend/ninja-backend --address 127.0.0.1 --port 47110 \
+  --room-ticket-key-file "$key"
+start_service ninja-room-server udp 7420 build/release/apps/ninja-room-server/ninja-room-server --address 127.0.0.1 \
+  --port 7420 --room-ticket-key-file "$key"
 status=0
 build/release/apps/ninja/ninja "$@" || status=$?
 exit "$status"

@@ -1,7 +1,10 @@
 #include "apps/ninja-room-server/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "common/cli/CommandLineParser.h"
@@ -9,12 +12,14 @@
 namespace roomserver {
 
 const char* const USAGE =
-    "usage: ninja-room-server [--address HOST] [--port PORT] [--max-clients N]\n"
-    "                         [--max-clients-per-address N] [--hello-timeout-ms MS]\n"
-    "                         [--idle-timeout-ms MS] [--stats-interval-s S] [--turn-us US]\n"
-    "                         [--state-batch-ms MS]\n"
+    "usage: ninja-room-server --room-ticket-key-file PATH [--address HOST] [--port PORT]\n"
+    "                         [--max-clients N] [--max-clients-per-address N]\n"
+    "                         [--hello-timeout-ms MS] [--idle-timeout-ms MS] [--stats-interval-s S]\n"
+    "                         [--turn-us US] [--state-batch-ms MS]\n"
     "\n"
-    "The room service on UDP. Defaults: address 127.0.0.1 (NINJA_ROOM_ADDRESS), port 7420\n"
+    "The room service on UDP. Members are who their room tickets say; the file PATH holds the\n"
+    "key the backend signs them with, 64 hexadecimal digits (required). Defaults: address 127.0.0.1 "
+    "(NINJA_ROOM_ADDRESS), port 7420\n"
     "(NINJA_ROOM_PORT; 0 picks a free port), 4000 clients, 16 connections per client address,\n"
     "2000 ms from connecting to Hello, 20000 ms idle time-out, a status line every 10 s\n"
     "(0: none), a busy event loop turning at most every 1000 us (0: as packets come), state\n"
@@ -30,6 +35,20 @@ bool ParseNumber(const std::string& text, T low, T high, T& out) {
   if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
   out = value;
   return true;
+}
+
+// The key in the file at `path`: 64 hexadecimal digits, whitespace anywhere ignored. The
+// messages never quote the file's content.
+std::string ReadTicketKey(const std::string& path, ServerConfig& config) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "cannot read the room ticket key file '" + path + "'";
+  std::string hex;
+  for (auto it = std::istreambuf_iterator<char>(file); it != std::istreambuf_iterator<char>(); ++it) {
+    if (std::isspace(static_cast<unsigned char>(*it)) == 0) hex.push_back(*it);
+  }
+  config.ticketKey = room_tickets::ParseTicketKey(hex);
+  if (!config.ticketKey) return "the room ticket key file '" + path + "' does not hold 64 hexadecimal digits";
+  return {};
 }
 
 }  // namespace
@@ -60,6 +79,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     config.address = value;
     return value.empty() ? "bad value for --address: ''" : std::string();
   });
+  std::string keyFile;
+  parser.Option("--room-ticket-key-file", [&](const std::string& value) {
+    keyFile = value;
+    return value.empty() ? "bad value for --room-ticket-key-file: ''" : std::string();
+  });
   number("--port", std::uint16_t{0}, std::uint16_t{65535}, config.port);
   number("--max-clients", 1, 4000, config.maxClients);
   number("--max-clients-per-address", 1, 4000, config.maxClientsPerAddress);
@@ -80,6 +104,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (result.error.empty() && !outcome.extras.empty()) {
     const std::string& extra = outcome.extras.front();
     result.error = extra.starts_with("-") ? "unknown flag '" + extra + "'" : "unknown argument '" + extra + "'";
+  }
+  if (result.error.empty()) {
+    result.error = keyFile.empty() ? "--room-ticket-key-file is required" : ReadTicketKey(keyFile, config);
   }
   return result;
 }

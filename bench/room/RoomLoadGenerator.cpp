@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/room_tickets/RoomTicket.h"
 #include "protocol/ClientTransport.h"
 #include "protocol/MessageCodec.h"
 #include "protocol/StateSchedule.h"
@@ -58,6 +59,33 @@ constexpr double BUCKET_MS = 0.05;
 
 const Clock::time_point START = Clock::now();
 std::string RoomName(int room) { return "load-" + std::to_string(room); }
+
+// The ticket key of this run: written to a file the server reads, and signing every simulated
+// client's ticket (each its own account).
+struct TicketKeys {
+  room_tickets::TicketKey key{};
+  std::string file;
+
+  TicketKeys() {
+    const std::string text = room_tickets::NewTicketKeyText();
+    key = *room_tickets::ParseTicketKey(text);
+    file = "/tmp/room-load-ticket-" + std::to_string(getpid()) + ".key";
+    std::ofstream(file) << text << "\n";
+  }
+  ~TicketKeys() { std::remove(file.c_str()); }
+
+  std::string TicketFor(const std::string& name) const {
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return room_tickets::SignTicket({name, name, now + 3600 * 1000}, key);
+  }
+};
+
+const TicketKeys& Keys() {
+  static const TicketKeys keys;
+  return keys;
+}
 std::int64_t NowUs() { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - START).count(); }
 
 struct Options {
@@ -92,7 +120,9 @@ class ServerProcess {
                                      "--max-clients-per-address",
                                      std::to_string(maxClients),
                                      "--stats-interval-s",
-                                     "0"};
+                                     "0",
+                                     "--room-ticket-key-file",
+                                     Keys().file};
     args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -374,7 +404,8 @@ class Worker {
       case ENET_EVENT_TYPE_CONNECT:
         client->connected = true;
         ++connected_;
-        Send(*client, protocol::Hello{protocol::PROTOCOL_VERSION, "load", "sim" + std::to_string(client->index)});
+        Send(*client, protocol::Hello{protocol::PROTOCOL_VERSION, "load",
+                                      Keys().TicketFor("sim" + std::to_string(client->index))});
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
         client->connected = false;
@@ -415,11 +446,14 @@ class Worker {
         client.inRoom = true;
         client.actor = joined->actor;
         ++inRoom_;
+        // A ninja and its thrown weapons, as the game makes them.
+        const std::string nickname = "sim" + std::to_string(client.index);
         for (int i = 1; i <= OBJECTS_PER_CLIENT; ++i) {
           protocol::Instantiate object;
           object.viewId = client.actor * protocol::VIEW_ID_BLOCK + i;
-          object.prefab = "Ninja";
-          object.data = {Value("sim" + std::to_string(client.index)), Value("Yusung")};
+          object.prefab = i == 1 ? "Ninja" : "Weapon";
+          object.data = i == 1 ? protocol::ValueArray{Value(nickname), Value("Yusung")}
+                               : protocol::ValueArray{Value(1.0f), Value("Kunai"), Value(nickname)};
           Send(client, object);
         }
       } else if (const auto* pong = std::get_if<protocol::Pong>(&*message)) {
@@ -472,7 +506,7 @@ class Worker {
       if (now >= client.nextRpcUs) {
         client.nextRpcUs += RPC_INTERVAL_US;
         Send(client, protocol::SendRpc{client.actor * protocol::VIEW_ID_BLOCK + 1,
-                                       "OnGameTimer",
+                                       "SetOwnerId",
                                        protocol::RpcTarget::Others,
                                        0,
                                        {Value(stamp)},

@@ -15,7 +15,7 @@ namespace game {
 struct NetworkVocabulary {
   // Lobbies: the default one (empty name) lists normal rooms; ranked rooms live in "rank",
   // which is of the filter kind.
-  static constexpr std::string_view RANK_LOBBY = "rank";
+  static constexpr std::string_view RANK_LOBBY = common::room_keys::RANK_LOBBY;
 
   // Room properties.
   static constexpr std::string_view MODE = common::room_keys::MODE;
@@ -34,7 +34,7 @@ struct NetworkVocabulary {
   static constexpr std::array<std::string_view, 5> RANK_ROOM_LOBBY_KEYS{CREATOR_RANK, CREATOR_ID, MAP, IS_TEAM,
                                                                         IS_TRAP};
   // Occupancy: normal rooms hold capacity + 2 (spectators); ranked rooms hold 2.
-  static constexpr int SPECTATOR_SEATS = 2;
+  static constexpr int SPECTATOR_SEATS = common::room_keys::SPECTATOR_SEATS;
   static constexpr int RANK_ROOM_MAX_PLAYERS = 2;
 
   // Player properties.
@@ -56,35 +56,36 @@ struct NetworkVocabulary {
   static constexpr int MAX_POINT_GAP = 150;
 
   // Networked templates.
-  static constexpr std::string_view NINJA = "Ninja";
-  static constexpr std::string_view WEAPON = "Weapon";
+  static constexpr std::string_view NINJA = common::room_keys::NINJA_TEMPLATE;
+  static constexpr std::string_view WEAPON = common::room_keys::WEAPON_TEMPLATE;
   static constexpr std::string_view ROPE = "Rope";
   static constexpr std::string_view TRAPS_FOLDER = "Traps/";
   static constexpr std::string_view GAS = "Traps/Gas";
   static constexpr std::string_view FIRE = "Enemies/Fire";
   static constexpr std::string_view DROPPED_STONE = "Enemies/DroppedStone";
 
-  // Remote methods (the method name is the wire name).
-  static constexpr std::string_view ON_TRAP_TIMER = "OnTrapTimer";
-  static constexpr std::string_view INIT_GAME = "InitGame";
-  static constexpr std::string_view ON_INIT_TIMER = "OnInitTimer";
-  static constexpr std::string_view ON_GAME_TIMER = "OnGameTimer";
-  static constexpr std::string_view TIME_OUT = "TimeOut";
-  static constexpr std::string_view ON_PLAYER_END = "OnPlayerEnd";
-  static constexpr std::string_view SUDDEN_ATTACK = "SuddenAttack";
-  static constexpr std::string_view REQUEST_INSTALL_TRAP = "RequestInstallTrap";
-  static constexpr std::string_view INSTALL_TRAP = "InstallTrap";
+  // Remote methods (the method name is the wire name; the room server checks the senders of
+  // those defined in common/room_keys).
+  static constexpr std::string_view ON_TRAP_TIMER = common::room_keys::ON_TRAP_TIMER;
+  static constexpr std::string_view INIT_GAME = common::room_keys::INIT_GAME;
+  static constexpr std::string_view ON_INIT_TIMER = common::room_keys::ON_INIT_TIMER;
+  static constexpr std::string_view ON_GAME_TIMER = common::room_keys::ON_GAME_TIMER;
+  static constexpr std::string_view TIME_OUT = common::room_keys::TIME_OUT;
+  static constexpr std::string_view ON_PLAYER_END = common::room_keys::ON_PLAYER_END;
+  static constexpr std::string_view SUDDEN_ATTACK = common::room_keys::SUDDEN_ATTACK;
+  static constexpr std::string_view REQUEST_INSTALL_TRAP = common::room_keys::REQUEST_INSTALL_TRAP;
+  static constexpr std::string_view INSTALL_TRAP = common::room_keys::INSTALL_TRAP;
   static constexpr std::string_view UPDATE_NAME_COLOR = "UpdateNameColor";
   static constexpr std::string_view CHANGE_SKIN = "ChangeSkin";
   static constexpr std::string_view DESTROY_ROPE = "DestroyRope";
   static constexpr std::string_view SET_INVINCIBILITY = "SetInvincibility";
   static constexpr std::string_view SET_OWNER_ID = "SetOwnerId";
-  static constexpr std::string_view UPDATE_IS_STARTED = "UpdateIsStarted";
-  static constexpr std::string_view TOAST = "Toast";
-  static constexpr std::string_view TRY_READY = "TryReady";
-  static constexpr std::string_view TRY_SPECTATE = "TrySpectate";
-  static constexpr std::string_view CHANGE_TEAM = "ChangeTeam";
-  static constexpr std::string_view KICK = "Kick";
+  static constexpr std::string_view UPDATE_IS_STARTED = common::room_keys::UPDATE_IS_STARTED;
+  static constexpr std::string_view TOAST = common::room_keys::TOAST;
+  static constexpr std::string_view TRY_READY = common::room_keys::TRY_READY;
+  static constexpr std::string_view TRY_SPECTATE = common::room_keys::TRY_SPECTATE;
+  static constexpr std::string_view CHANGE_TEAM = common::room_keys::CHANGE_TEAM;
+  static constexpr std::string_view KICK = common::room_keys::KICK;
   static constexpr std::string_view EXPLODE = "Explode";
   static constexpr std::string_view DEACTIVATE = "Deactivate";
   static constexpr std::string_view DEAD = "Dead";

@@ -8,14 +8,7 @@ namespace game {
 using platform::multiplayer::MultiplayerService;
 using platform::multiplayer::Player;
 
-std::int32_t PlayerHelper::NicknameHash(std::string_view nickname) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : nickname) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<std::int32_t>(hash);
-}
+std::int32_t PlayerHelper::NicknameHash(std::string_view nickname) { return common::room_keys::NicknameHash(nickname); }
 
 bool PlayerHelper::IsPlayer(const Player& player) {
   const protocol::Value* value = player.Property(ISPLAYER_KEY);

@@ -39,9 +39,9 @@ class PlayerHelper {
   static bool IsRedTeam(const platform::multiplayer::Player* player);
   static bool IsBlueTeam(const platform::multiplayer::Player* player);
 
-  // The nickname hash: 32-bit FNV-1a of the UTF-8 bytes (offset basis 2166136261, prime
-  // 16777619), read as a signed 32-bit integer. Every client computes the same value for the
-  // same name, so different names give different solo "teams".
+  // The nickname hash (common::room_keys::NicknameHash, which the room server checks "team"
+  // writes with). Every client computes the same value for the same name, so different names
+  // give different solo "teams".
   static std::int32_t NicknameHash(std::string_view nickname);
 };
 

@@ -10,9 +10,8 @@
 namespace platform::multiplayer {
 namespace {
 
-constexpr enet_uint32 SERVICE_WAIT_MS = 1;        // the thread's longest sleep: the added send latency
-constexpr enet_uint32 GOODBYE_WAIT_MS = 300;      // time given to a graceful disconnect
-constexpr std::uint32_t LAST_SERVER_REASON = 10;  // reasons the server may send (see DisconnectReason)
+constexpr enet_uint32 SERVICE_WAIT_MS = 1;    // the thread's longest sleep: the added send latency
+constexpr enet_uint32 GOODBYE_WAIT_MS = 300;  // time given to a graceful disconnect
 
 bool InitializeEnet() {
   static std::once_flag once;
@@ -22,7 +21,7 @@ bool InitializeEnet() {
 }
 
 protocol::DisconnectReason ServerReason(enet_uint32 data) {
-  if (data == 0 || data > LAST_SERVER_REASON) return protocol::DisconnectReason::ConnectionLost;
+  if (data == 0 || data > protocol::MAX_SERVER_DISCONNECT_REASON) return protocol::DisconnectReason::ConnectionLost;
   return static_cast<protocol::DisconnectReason>(data);
 }
 

@@ -52,6 +52,8 @@ class MultiplayerCallbacks {
   virtual void OnJoinRoomFailed(ErrorCode, const std::string&) {}
   virtual void OnJoinRandomFailed(ErrorCode, const std::string&) {}  // ErrorCode::NoMatchFound: no room fits
   virtual void OnLeftRoom() {}
+  // The master client removed this member (its nickname is banned there); OnLeftRoom follows.
+  virtual void OnKicked() {}
 
   // In the room.
   virtual void OnPlayerEnteredRoom(Player&) {}

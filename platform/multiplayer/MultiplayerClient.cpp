@@ -59,11 +59,14 @@ bool MultiplayerClient::Require(bool condition, std::string_view operation, std:
 // ---------------------------------------------------------------------------------------
 // Connection
 
-bool MultiplayerClient::Connect(std::string nickname, std::string gameVersion) {
+bool MultiplayerClient::Connect(std::string ticket, std::string gameVersion) {
   if (!Require(state_ == ClientState::Disconnected, "Connect", "already connected or connecting")) return false;
+  if (!Require(!ticket.empty(), "Connect", "no room ticket (the backend signs one)")) return false;
+  if (!Require(ticket.size() <= room_tickets::MAX_TICKET_BYTES, "Connect", "the room ticket is too long")) return false;
   transport_ = factory_ ? factory_() : nullptr;
   if (!Require(transport_ != nullptr, "Connect", "no transport")) return false;
-  nickname_ = std::move(nickname);
+  ticket_ = std::move(ticket);
+  nickname_.clear();
   gameVersion_ = std::move(gameVersion);
   state_ = ClientState::Connecting;
   clock_.Reset();
@@ -149,7 +152,7 @@ void MultiplayerClient::Poll() {
     switch (event->kind) {
       case protocol::TransportEvent::Kind::Connected:
         if (state_ == ClientState::Connecting) {
-          Send(protocol::Hello{protocol::PROTOCOL_VERSION, gameVersion_, nickname_});
+          Send(protocol::Hello{protocol::PROTOCOL_VERSION, gameVersion_, ticket_});
           SendOutgoing();
         }
         break;
@@ -281,6 +284,13 @@ bool MultiplayerClient::SetMasterClient(const Player& player) {
   return Send(protocol::SetMaster{player.ActorNumber()});
 }
 
+bool MultiplayerClient::KickMember(const Player& player) {
+  if (!Require(InRoom(), "KickMember", "not in a room")) return false;
+  if (!Require(IsMasterClient(), "KickMember", "only the master client kicks members")) return false;
+  if (!Require(!player.IsLocal(), "KickMember", "the master client cannot kick itself")) return false;
+  return Send(protocol::KickMember{player.ActorNumber()});
+}
+
 bool MultiplayerClient::SetRoomProperties(const Properties& changes) {
   if (!Require(InRoom(), "SetCustomProperties", "not in a room")) return false;
   if (!Require(IsMasterClient(), "SetCustomProperties", "only the master client writes room properties")) return false;
@@ -357,6 +367,7 @@ void MultiplayerClient::Handle(const protocol::ServerMessage& message) {
 void MultiplayerClient::Handle(const protocol::Welcome& message) {
   if (state_ != ClientState::Connecting) return Fail(DisconnectCause::ProtocolError, "unexpected welcome");
   state_ = ClientState::ConnectedToMaster;
+  nickname_ = message.nickname;
   clock_.SetInitial(static_cast<std::int64_t>(message.serverTime), now_());
   const std::int64_t now = now_();
   nextPingMs_ = now + PING_INTERVAL_MS;
@@ -374,9 +385,22 @@ void MultiplayerClient::Handle(const protocol::ErrorReply& message) {
   switch (message.operation) {
     case protocol::Operation::Connect:
       Log::Error("Multiplayer: the server refused the connection (" + text + ")");
-      pendingCause_ = message.code == ErrorCode::ProtocolVersionMismatch ? DisconnectCause::ProtocolMismatch
-                      : message.code == ErrorCode::ServerFull            ? DisconnectCause::ServerFull
-                                                                         : DisconnectCause::ProtocolError;
+      switch (message.code) {
+        case ErrorCode::ProtocolVersionMismatch:
+          pendingCause_ = DisconnectCause::ProtocolMismatch;
+          break;
+        case ErrorCode::ServerFull:
+          pendingCause_ = DisconnectCause::ServerFull;
+          break;
+        case ErrorCode::TicketMalformed:
+        case ErrorCode::TicketBadSignature:
+        case ErrorCode::TicketExpired:
+          pendingCause_ = DisconnectCause::TicketRefused;
+          break;
+        default:
+          pendingCause_ = DisconnectCause::ProtocolError;
+          break;
+      }
       return;
     case protocol::Operation::CreateRoom:
     case protocol::Operation::JoinRoom:
@@ -429,9 +453,13 @@ void MultiplayerClient::Handle(const protocol::JoinedRoom& message) {
   if (room_) listener_->OnJoinedRoom();
 }
 
-void MultiplayerClient::Handle(const protocol::LeftRoom&) {
+void MultiplayerClient::Handle(const protocol::LeftRoom& message) {
   room_.reset();
   if (state_ == ClientState::Leaving || state_ == ClientState::InRoom) state_ = ClientState::ConnectedToMaster;
+  if (message.reason == protocol::LeaveReason::Kicked) {
+    Log::Debug("Multiplayer: the master client removed this member from the room");
+    if (listener_) listener_->OnKicked();
+  }
   if (listener_) listener_->OnLeftRoom();
 }
 

@@ -68,6 +68,8 @@ class ClientListener {
   // Any other refused request (a property write, an instantiation...).
   virtual void OnOperationFailed(protocol::Operation, ErrorCode, const std::string&, std::int32_t /*subject*/) {}
   virtual void OnLeftRoom() {}
+  // The master client removed this member (its nickname is banned there); OnLeftRoom follows.
+  virtual void OnKicked() {}
   virtual void OnPlayerEnteredRoom(Player&) {}
   virtual void OnPlayerLeftRoom(Player&) {}
   virtual void OnMasterClientSwitched(Player&) {}
@@ -104,8 +106,9 @@ class MultiplayerClient {
 
   void SetListener(ClientListener* listener) { listener_ = listener; }
 
-  // Connection.
-  bool Connect(std::string nickname, std::string gameVersion);
+  // Connection. `ticket`: the backend's signed room ticket; the server names the member from it,
+  // and NickName() holds that name once connected.
+  bool Connect(std::string ticket, std::string gameVersion);
   void Disconnect();
   ClientState State() const { return state_; }
   bool IsConnected() const { return state_ != ClientState::Disconnected && state_ != ClientState::Connecting; }
@@ -133,6 +136,8 @@ class MultiplayerClient {
   Player* MasterClient() const;
   bool IsMasterClient() const;
   bool SetMasterClient(const Player& player);
+  // Master client only: removes another member from the room and bans its nickname there.
+  bool KickMember(const Player& player);
 
   // Requests inside the room (false, logged, when not in a room or the message is too large).
   bool SetRoomProperties(const Properties& changes);
@@ -215,7 +220,8 @@ class MultiplayerClient {
   ClientListener* listener_ = nullptr;
   std::unique_ptr<protocol::ClientTransport> transport_;
   ClientState state_ = ClientState::Disconnected;
-  std::string nickname_;
+  std::string ticket_;
+  std::string nickname_;  // as the server's Welcome names it
   std::string gameVersion_;
   bool inLobby_ = false;
   Lobby lobby_;

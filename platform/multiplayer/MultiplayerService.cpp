@@ -75,7 +75,7 @@ void MultiplayerService::SetClock(MultiplayerClient::Clock clock) { *clock_ = st
 
 void MultiplayerService::SetSerializationRate(int perSecond) { serializationRate_ = std::clamp(perSecond, 1, 60); }
 
-bool MultiplayerService::ConnectUsingSettings() { return client_->Connect(nickname_, gameVersion_); }
+bool MultiplayerService::ConnectUsingSettings() { return client_->Connect(roomTicket_, gameVersion_); }
 
 std::vector<Player*> MultiplayerService::PlayerList() const {
   return CurrentRoom() != nullptr ? CurrentRoom()->Players() : std::vector<Player*>{};
@@ -455,6 +455,7 @@ bool MultiplayerService::LoadSceneHeld(std::string_view scene) {
 // What the session reports
 
 void MultiplayerService::OnConnectedToMaster() {
+  nickname_ = client_->NickName();
   ForEachTarget([](MultiplayerCallbacks& t) { t.OnConnectedToMaster(); });
 }
 
@@ -513,6 +514,10 @@ void MultiplayerService::OnLeftRoom() {
   hold_ = {};
   client_->ReleaseIncoming();
   ForEachTarget([](MultiplayerCallbacks& t) { t.OnLeftRoom(); });
+}
+
+void MultiplayerService::OnKicked() {
+  ForEachTarget([](MultiplayerCallbacks& t) { t.OnKicked(); });
 }
 
 void MultiplayerService::OnPlayerEnteredRoom(Player& player) {

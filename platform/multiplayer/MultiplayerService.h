@@ -56,11 +56,13 @@ class MultiplayerService final : public engine::EngineModule, private ClientList
   // Tests: another transport (the in-memory network) and clock (milliseconds).
   void SetTransportFactory(MultiplayerClient::TransportFactory factory) { transportFactory_ = std::move(factory); }
   void SetClock(MultiplayerClient::Clock clock);
+  // The local player's nickname: what the server named it from its room ticket while connected,
+  // else what was set (offline play).
   void SetNickName(std::string nickname) { nickname_ = std::move(nickname); }
   const std::string& NickName() const { return nickname_; }
   void SetGameVersion(std::string version) { gameVersion_ = std::move(version); }
   const std::string& GameVersion() const { return gameVersion_; }
-  // The backend's signed statement of who this player is, for the next connect.
+  // The backend's signed statement of who this player is, sent on the next connect.
   void SetRoomTicket(std::string ticket) { roomTicket_ = std::move(ticket); }
   const std::string& RoomTicket() const { return roomTicket_; }
   // On: a scene the master client loads through the service is loaded by every member.
@@ -98,6 +100,8 @@ class MultiplayerService final : public engine::EngineModule, private ClientList
   Player* MasterClient() const { return client_->MasterClient(); }
   bool IsMasterClient() const { return client_->IsMasterClient(); }
   bool SetMasterClient(const Player& player) { return client_->SetMasterClient(player); }
+  // Master client only: removes the member and bans its nickname in this room.
+  bool KickPlayer(const Player& player) { return client_->KickMember(player); }
   std::vector<Player*> PlayerList() const;        // ascending actor number
   std::vector<Player*> PlayerListOthers() const;  // the same without the local member
 
@@ -159,6 +163,7 @@ class MultiplayerService final : public engine::EngineModule, private ClientList
   void OnOperationFailed(protocol::Operation operation, ErrorCode code, const std::string& message,
                          std::int32_t subject) override;
   void OnLeftRoom() override;
+  void OnKicked() override;
   void OnPlayerEnteredRoom(Player& player) override;
   void OnPlayerLeftRoom(Player& player) override;
   void OnMasterClientSwitched(Player& player) override;

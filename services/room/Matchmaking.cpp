@@ -76,6 +76,10 @@ void RoomServer::Handle(Peer& peer, const protocol::CreateRoom& message, Clock) 
       room->properties.emplace(key, value);
     }
   }
+  if (message.lobby.name == common::room_keys::RANK_LOBBY) {
+    // The ranked search leaves out the searcher's own rooms by this id, so it is the ticket's.
+    room->properties.insert_or_assign(std::string(common::room_keys::CREATOR_ID), protocol::Value(peer.accountId));
+  }
   if (protocol::EncodedSize(room->properties) > protocol::limits::ROOM_PROPERTIES_BYTES) {
     return Refuse(peer, op, ErrorCode::InvalidArgument, "the room properties are too large");
   }
@@ -174,6 +178,41 @@ void RoomServer::Handle(Peer& peer, const protocol::LeaveRoom&, Clock) {
   if (peer.room == nullptr) return Refuse(peer, Operation::LeaveRoom, ErrorCode::InvalidOperation, "not in a room");
   RemoveMember(peer);
   SendTo(peer, protocol::LeftRoom{});
+}
+
+void RoomServer::Handle(Peer& peer, const protocol::KickMember& message, Clock) {
+  constexpr Operation op = Operation::KickMember;
+  if (peer.room == nullptr) return Refuse(peer, op, ErrorCode::InvalidOperation, "not in a room");
+  Room& room = *peer.room;
+  if (peer.actor != room.master) {
+    return Refuse(peer, op, ErrorCode::OperationDenied, "only the master client kicks members", message.actor);
+  }
+  if (message.actor == peer.actor) {
+    return Refuse(peer, op, ErrorCode::InvalidArgument, "the master client cannot kick itself", message.actor);
+  }
+  Member* member = room.FindMember(message.actor);
+  if (member == nullptr) {
+    return Refuse(peer, op, ErrorCode::InvalidArgument, "no member with actor " + std::to_string(message.actor),
+                  message.actor);
+  }
+  Peer& kicked = *member->peer;
+  if (!room.IsBanned(kicked.nickname)) {
+    const std::string key(common::room_keys::BANNED);
+    auto listed = room.properties.find(key);
+    const std::string* before = listed != room.properties.end() ? listed->second.GetString() : nullptr;
+    protocol::ValueMap updated = room.properties;
+    const protocol::Value banned((before != nullptr ? *before : std::string()) + kicked.nickname + ",");
+    updated.insert_or_assign(key, banned);
+    if (protocol::EncodedSize(updated) > protocol::limits::ROOM_PROPERTIES_BYTES) {
+      return Refuse(peer, op, ErrorCode::InvalidArgument, "the room's ban list is full", message.actor);
+    }
+    room.properties = std::move(updated);
+    if (room.IsListed(key)) MarkChanged(room);
+    Broadcast(room, protocol::PropertiesChanged{0, peer.actor, {{key, banned}}});
+  }
+  ServerLog::Info(peer.Describe() + " kicked " + kicked.Describe() + " from room '" + room.name + "'");
+  RemoveMember(kicked);
+  SendTo(kicked, protocol::LeftRoom{protocol::LeaveReason::Kicked});
 }
 
 void RoomServer::AddMember(Peer& peer, Room& room, bool created) {

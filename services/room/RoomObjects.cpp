@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "services/room/GameRules.h"
 #include "services/room/RoomServer.h"
 
 namespace roomserver {
@@ -28,6 +29,9 @@ void RoomServer::Handle(Peer& peer, const protocol::Instantiate& message, Clock 
     return Refuse(peer, op, ErrorCode::OperationDenied, "only the master client creates room objects", message.viewId);
   }
   if (message.prefab.empty()) return Refuse(peer, op, ErrorCode::InvalidArgument, "no template named", message.viewId);
+  if (std::string why; !message.roomObject && !MayInstantiate(room, peer, message, why)) {
+    return Refuse(peer, op, ErrorCode::OperationDenied, why, message.viewId);
+  }
   if (protocol::EncodedSize(message.data) > protocol::limits::INSTANTIATION_DATA_BYTES) {
     return Refuse(peer, op, ErrorCode::InvalidArgument,
                   "instantiation data over " + std::to_string(protocol::limits::INSTANTIATION_DATA_BYTES) + " bytes",

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/room_keys/RoomKeys.h"
+#include "services/room/GameRules.h"
 #include "services/room/RoomServer.h"
 
 namespace roomserver {
@@ -30,6 +31,7 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
   Room& room = *peer.room;
   const bool isMaster = peer.actor == room.master;
   protocol::ValueMap* target = nullptr;
+  Member* own = nullptr;  // the sender's own properties, which the game's rules limit
   if (message.actor == 0) {
     if (!isMaster) return Refuse(peer, op, ErrorCode::OperationDenied, "only the master client writes room properties");
     target = &room.properties;
@@ -44,7 +46,9 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
                     message.actor);
     }
     target = &member->properties;
+    if (message.actor == peer.actor && !isMaster) own = member;
   }
+  const bool rankRoom = room.lobby != nullptr && room.lobby->ref.name == common::room_keys::RANK_LOBBY;
 
   protocol::ValueMap updated = *target;
   protocol::ValueMap announced;
@@ -53,6 +57,14 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
   for (const auto& [key, value] : message.properties) {
     if (message.actor == 0 && common::room_keys::IsReserved(key) && !value.IsNull() && value.GetString() == nullptr) {
       return Refuse(peer, op, ErrorCode::InvalidArgument, "the room property '" + key + "' must be a string");
+    }
+    if (message.actor == 0 && rankRoom && key == common::room_keys::CREATOR_ID) {
+      return Refuse(peer, op, ErrorCode::OperationDenied,
+                    "the server writes '" + key + "' of a ranked room from its creator's ticket");
+    }
+    std::string why;
+    if (own != nullptr && !MayWriteOwnProperty(room, *own, key, value, config_.maxRoomCapacity, why)) {
+      return Refuse(peer, op, ErrorCode::OperationDenied, why, message.actor);
     }
     if (message.actor == 0 && key == common::room_keys::PASSWORD) {
       // Kept by the server alone; nobody is told its value.
@@ -116,6 +128,9 @@ void RoomServer::Handle(Peer& peer, const protocol::SetMaster& message, Clock) {
 void RoomServer::Handle(Peer& peer, protocol::SendRpc& message, Clock now) {
   if (!RequireRoom(peer, Operation::Rpc)) return;
   Room& room = *peer.room;
+  if (std::string why; !MaySendRpc(room, peer, message.method, message.args, why)) {
+    return Refuse(peer, Operation::Rpc, ErrorCode::OperationDenied, why, message.viewId);
+  }
   const protocol::RpcCall call{peer.actor, message.viewId, std::move(message.method), std::move(message.args),
                                SenderTime(message.sentTime, now)};
   switch (message.target) {

@@ -1,6 +1,7 @@
 #include "services/room/RoomServer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "common/text/Utf8.h"
@@ -162,6 +163,7 @@ void RoomServer::RemovePeer(Peer& peer) {
     if (universe->peers.empty() && universe->rooms.empty()) universes_.erase(universe->gameVersion);
   }
   if (peer.state == Peer::State::Ready) --readyPeers_;
+  if (auto it = accounts_.find(peer.accountId); it != accounts_.end() && it->second == peer.id) accounts_.erase(it);
   if (auto it = addresses_.find(peer.address); it != addresses_.end() && --it->second.connections == 0) {
     addresses_.erase(it);
   }
@@ -190,6 +192,7 @@ void RoomServer::Shutdown() {
   }
   universes_.clear();
   addresses_.clear();
+  accounts_.clear();
   flushQueue_.clear();
   readyPeers_ = 0;
   objectCount_ = 0;
@@ -250,6 +253,10 @@ void RoomServer::BroadcastFramed(Room& room, std::span<const std::uint8_t> frame
 void RoomServer::Refuse(Peer& peer, Operation operation, ErrorCode code, std::string message, std::int32_t subject) {
   ServerLog::Info(peer.Describe() + ": " + std::string(protocol::OperationName(operation)) + " refused (" +
                   std::string(protocol::ErrorCodeName(code)) + "): " + message);
+  Reply(peer, operation, code, std::move(message), subject);
+}
+
+void RoomServer::Reply(Peer& peer, Operation operation, ErrorCode code, std::string message, std::int32_t subject) {
   if (message.size() > protocol::limits::MESSAGE_TEXT_BYTES) message.resize(protocol::limits::MESSAGE_TEXT_BYTES);
   while (!message.empty() && !common::text::IsValidUtf8(message)) message.pop_back();
   SendTo(peer, protocol::ErrorReply{operation, code, std::move(message), subject});
@@ -263,24 +270,39 @@ void RoomServer::Handle(Peer& peer, const protocol::Hello& message, Clock now) {
     return Drop(peer, DisconnectReason::ProtocolError, "second Hello");
   }
   if (message.protocolVersion != protocol::PROTOCOL_VERSION) {
-    Refuse(peer, Operation::Connect, ErrorCode::ProtocolVersionMismatch,
-           "protocol version " + std::to_string(message.protocolVersion) + " is not supported (server speaks " +
-               std::to_string(protocol::PROTOCOL_VERSION) + ")");
+    Reply(peer, Operation::Connect, ErrorCode::ProtocolVersionMismatch,
+          "protocol version " + std::to_string(message.protocolVersion) + " is not supported (server speaks " +
+              std::to_string(protocol::PROTOCOL_VERSION) + ")");
     return Drop(peer, DisconnectReason::ProtocolMismatch,
                 "protocol version " + std::to_string(message.protocolVersion));
   }
-  if (message.nickname.empty() || HasControlCharacters(message.nickname)) {
-    Refuse(peer, Operation::Connect, ErrorCode::InvalidArgument, "a nickname must be set and printable");
-    return Drop(peer, DisconnectReason::ProtocolError, "bad nickname");
+  // Who the member is comes from the ticket alone; its text is never logged.
+  std::optional<room_tickets::RoomTicket> ticket = CheckTicket(peer, message.ticket);
+  if (!ticket) return;
+  const std::string& nickname = ticket->displayName;
+  if (nickname.empty() || nickname.size() > protocol::limits::NICKNAME_BYTES || HasControlCharacters(nickname)) {
+    Reply(peer, Operation::Connect, ErrorCode::InvalidArgument,
+          "the ticket's display name must be set, printable and at most " +
+              std::to_string(protocol::limits::NICKNAME_BYTES) + " bytes");
+    return Drop(peer, DisconnectReason::ProtocolError, "bad display name in the room ticket");
   }
   if (readyPeers_ >= config_.maxClients) {
-    Refuse(peer, Operation::Connect, ErrorCode::ServerFull, "the server is full");
+    Reply(peer, Operation::Connect, ErrorCode::ServerFull, "the server is full");
     return Drop(peer, DisconnectReason::ServerFull, std::to_string(readyPeers_) + " clients connected");
+  }
+  // One connection per account: the newer one wins, the older leaves its room as a leaver would.
+  if (auto it = accounts_.find(ticket->accountId); it != accounts_.end()) {
+    if (Peer* previous = FindPeer(it->second)) {
+      Drop(*previous, DisconnectReason::SignedInElsewhere,
+           "account '" + ticket->accountId + "' connected again as client #" + std::to_string(peer.id));
+    }
   }
   peer.state = Peer::State::Ready;
   ++readyPeers_;
-  peer.nickname = message.nickname;
+  peer.accountId = ticket->accountId;
+  peer.nickname = nickname;
   peer.gameVersion = message.gameVersion;
+  accounts_[peer.accountId] = peer.id;
   auto& universe = universes_[message.gameVersion];
   if (!universe) {
     universe = std::make_unique<Universe>();
@@ -288,9 +310,33 @@ void RoomServer::Handle(Peer& peer, const protocol::Hello& message, Clock now) {
   }
   peer.universe = universe.get();
   universe->peers.insert(&peer);
-  ServerLog::Info(peer.Describe() + " connected (game version '" + message.gameVersion + "')");
-  SendTo(peer, protocol::Welcome{protocol::PROTOCOL_VERSION, static_cast<std::uint64_t>(now)});
+  ServerLog::Info(peer.Describe() + " connected (account '" + peer.accountId + "', game version '" +
+                  message.gameVersion + "')");
+  SendTo(peer, protocol::Welcome{protocol::PROTOCOL_VERSION, static_cast<std::uint64_t>(now), peer.nickname});
   SendTo(peer, StatsOf(*universe));
+}
+
+std::optional<room_tickets::RoomTicket> RoomServer::CheckTicket(Peer& peer, const std::string& text) {
+  if (!config_.ticketKey) {
+    ServerLog::Error("refused " + peer.Describe() + ": the server holds no room ticket key");
+    Reply(peer, Operation::Connect, ErrorCode::TicketBadSignature, "the server cannot check room tickets");
+    Drop(peer, DisconnectReason::TicketRefused, "no room ticket key", true);
+    return std::nullopt;
+  }
+  const std::int64_t wallMs =
+      config_.wallClockMs
+          ? config_.wallClockMs()
+          : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+  room_tickets::TicketCheck check = room_tickets::VerifyTicket(text, *config_.ticketKey, wallMs);
+  if (check.problem == room_tickets::TicketProblem::None) return std::move(check.ticket);
+  const ErrorCode code = check.problem == room_tickets::TicketProblem::Expired        ? ErrorCode::TicketExpired
+                         : check.problem == room_tickets::TicketProblem::BadSignature ? ErrorCode::TicketBadSignature
+                                                                                      : ErrorCode::TicketMalformed;
+  const std::string problem(room_tickets::TicketProblemText(check.problem));
+  Reply(peer, Operation::Connect, code, "room ticket refused: " + problem);
+  Drop(peer, DisconnectReason::TicketRefused, "room ticket refused: " + problem);
+  return std::nullopt;
 }
 
 void RoomServer::Handle(Peer& peer, const protocol::Ping& message, Clock now) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -84,8 +85,12 @@ class RoomServer {
   void SendTo(Peer& peer, const M& message, protocol::Channel channel = protocol::Channel::Reliable);
   void Queue(Peer& peer, protocol::Channel channel, std::span<const std::uint8_t> framed);
   void SendPending(Peer& peer, protocol::Channel channel);
+  // Logs the refusal (one line) and answers it with an ErrorReply.
   void Refuse(Peer& peer, protocol::Operation operation, protocol::ErrorCode code, std::string message,
               std::int32_t subject = 0);
+  // The ErrorReply alone, for a refusal the drop that follows logs.
+  void Reply(Peer& peer, protocol::Operation operation, protocol::ErrorCode code, std::string message,
+             std::int32_t subject = 0);
   // To every member of `room` but `except` (0: nobody).
   template <class M>
   void Broadcast(Room& room, const M& message, std::int32_t except = 0,
@@ -95,6 +100,8 @@ class RoomServer {
 
   // Handshake and lobbies (RoomServer.cpp).
   void Handle(Peer& peer, const protocol::Hello& message, Clock now);
+  // The ticket's statement, or nothing when it does not hold (the peer is then refused and dropped).
+  std::optional<room_tickets::RoomTicket> CheckTicket(Peer& peer, const std::string& text);
   void Handle(Peer& peer, const protocol::Ping& message, Clock now);
   void Handle(Peer& peer, const protocol::JoinLobby& message, Clock now);
   void Handle(Peer& peer, const protocol::LeaveLobby& message, Clock now);
@@ -112,6 +119,8 @@ class RoomServer {
   void Handle(Peer& peer, const protocol::JoinRoom& message, Clock now);
   void Handle(Peer& peer, const protocol::JoinRandomRoom& message, Clock now);
   void Handle(Peer& peer, const protocol::LeaveRoom& message, Clock now);
+  // The master client removes a member and bans its nickname.
+  void Handle(Peer& peer, const protocol::KickMember& message, Clock now);
   protocol::ErrorCode CheckJoin(Peer& peer, Room& room, const std::string* password, std::string& why) const;
   void AddMember(Peer& peer, Room& room, bool created);
   void RemoveMember(Peer& peer);
@@ -152,6 +161,7 @@ class RoomServer {
     int refusedQuietly = 0;  // refusals since then
   };
   std::unordered_map<std::string, Address> addresses_;  // of the connections open
+  std::unordered_map<std::string, PeerId> accounts_;    // account id -> its connection
   std::unordered_map<std::string, std::unique_ptr<Universe>> universes_;
   std::vector<Peer*> flushQueue_;  // peers with batched messages
   std::vector<Peer*> flushing_;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "common/room_tickets/RoomTicket.h"
 
 namespace roomserver {
 
@@ -41,6 +45,12 @@ struct ServerConfig {
   double maxBytesPerSecond = 128.0 * 1024.0;
 
   std::uint64_t seed = 0;  // random choices (room names, random matchmaking); 0: seeded from the system
+
+  // The key room tickets are signed with (the backend holds the same). Without one every Hello
+  // is refused: the server never takes a member's word for who it is.
+  std::optional<room_tickets::TicketKey> ticketKey;
+  // The wall clock tickets expire by, milliseconds since the Unix epoch; empty: the system's.
+  std::function<std::int64_t()> wallClockMs;
 };
 
 }  // namespace roomserver

@@ -29,6 +29,7 @@ struct Peer {
   State state = State::AwaitingHello;
   std::int64_t connectedAtMs = 0;
   std::int64_t lastHeardMs = 0;
+  std::string accountId;  // from the room ticket, as is the nickname
   std::string nickname;
   std::string gameVersion;
   Universe* universe = nullptr;  // set once Hello is accepted

@@ -31,7 +31,7 @@ void ExpectRoundTrip(const M& message) {
 
 TEST(MessageCodecTest, EveryClientMessageRoundTrips) {
   const ValueMap props{{"mode", Value(std::int32_t{1})}, {"banned", Value("kim,")}};
-  ExpectRoundTrip<ClientMessage>(Hello{PROTOCOL_VERSION, "1.0.3", "닌자"});
+  ExpectRoundTrip<ClientMessage>(Hello{PROTOCOL_VERSION, "1.0.3", "eyJ0aWNrZXQ.c2lnbmVk"});
   ExpectRoundTrip<ClientMessage>(Ping{123456789});
   ExpectRoundTrip<ClientMessage>(JoinLobby{{"rank", LobbyType::SqlFilter}});
   ExpectRoundTrip<ClientMessage>(LeaveLobby{});
@@ -56,11 +56,12 @@ TEST(MessageCodecTest, EveryClientMessageRoundTrips) {
   ExpectRoundTrip<ClientMessage>(RequestOwnership{200001});
   ExpectRoundTrip<ClientMessage>(SendState{5000, {{100001, {Value(true), Value(Vec2f{1, 2})}}, {100002, {}}}});
   ExpectRoundTrip<ClientMessage>(LoadScene{"RoomScene"});
+  ExpectRoundTrip<ClientMessage>(KickMember{3});
 }
 
 TEST(MessageCodecTest, EveryServerMessageRoundTrips) {
   const ValueMap props{{"team", Value(std::int32_t{0})}};
-  ExpectRoundTrip<ServerMessage>(Welcome{PROTOCOL_VERSION, 42});
+  ExpectRoundTrip<ServerMessage>(Welcome{PROTOCOL_VERSION, 42, "닌자"});
   ExpectRoundTrip<ServerMessage>(Pong{1, 2});
   ExpectRoundTrip<ServerMessage>(ErrorReply{Operation::JoinRoom, ErrorCode::WrongPassword, "wrong password", 0});
   ExpectRoundTrip<ServerMessage>(JoinedLobby{{}});
@@ -82,7 +83,7 @@ TEST(MessageCodecTest, EveryServerMessageRoundTrips) {
                                             {"C0"},
                                             {{1, "kim", props}, {2, "lee", {}}},
                                             "RoomScene"});
-  ExpectRoundTrip<ServerMessage>(LeftRoom{});
+  ExpectRoundTrip<ServerMessage>(LeftRoom{LeaveReason::Kicked});
   ExpectRoundTrip<ServerMessage>(PlayerJoined{{3, "park", {}}});
   ExpectRoundTrip<ServerMessage>(PlayerLeft{1, 2});
   ExpectRoundTrip<ServerMessage>(MasterChanged{2});
@@ -164,9 +165,9 @@ TEST(MessageCodecTest, AMessageOverItsLimitsIsNotEncodedAndLeavesThePacketAlone)
   ASSERT_TRUE(AppendMessage(packet, Ping{1}));
   const std::vector<std::uint8_t> before = packet;
   std::string error;
-  EXPECT_FALSE(
-      AppendMessage(packet, Hello{PROTOCOL_VERSION, "1", std::string(limits::NICKNAME_BYTES + 1, 'n')}, &error));
-  EXPECT_NE(error.find("nickname"), std::string::npos) << error;
+  EXPECT_FALSE(AppendMessage(packet, Hello{PROTOCOL_VERSION, "1", std::string(room_tickets::MAX_TICKET_BYTES + 1, 't')},
+                             &error));
+  EXPECT_NE(error.find("ticket"), std::string::npos) << error;
   EXPECT_EQ(packet, before);
   // Many values that pass one by one can still make the message too long.
   RaiseEvent big;

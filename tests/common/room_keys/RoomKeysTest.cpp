@@ -13,5 +13,15 @@ TEST(RoomKeysTest, OnlyThePasswordAndTheBanListAreReserved) {
   for (const auto& [key, reserved] : cases) EXPECT_EQ(IsReserved(key), reserved) << key;
 }
 
+// The team a member takes for itself, which the server holds its writes to: the nickname's
+// FNV-1a hash in solo rooms (the game's solo "teams"), the actor's parity in team rooms.
+TEST(RoomKeysTest, AMembersOwnTeamIsTheNicknameHashOrTheActorParity) {
+  EXPECT_EQ(TeamFor(false, 5, ""), static_cast<std::int32_t>(2166136261u));  // the FNV offset basis
+  EXPECT_EQ(TeamFor(false, 5, "a"), static_cast<std::int32_t>(0xE40C292Cu));
+  EXPECT_EQ(TeamFor(false, 6, "foobar"), static_cast<std::int32_t>(0xBF9CF968u));
+  EXPECT_EQ(TeamFor(true, 3, "a"), 1);
+  EXPECT_EQ(TeamFor(true, 4, "a"), 0);
+}
+
 }  // namespace
 }  // namespace common::room_keys::testing

@@ -38,18 +38,16 @@ class RoomFixture : public ::testing::Test {
   // Another member joins with these properties already set.
   MultiplayerClient& Join(const std::string& nickname, protocol::ValueMap properties = {}) {
     MultiplayerClient& member = room_.AddSession();
-    member.Connect(nickname, "");
+    member.Connect(test_support::ClientRoom::Ticket(nickname), "");
     EXPECT_TRUE(StepUntil([&] { return member.IsConnectedAndReady(); }));
     member.JoinRoom(test_support::ClientRoom::ROOM);
     EXPECT_TRUE(StepUntil([&] { return member.InRoom(); }));
-    if (!properties.empty()) {
-      member.SetPlayerProperties(member.LocalPlayer()->ActorNumber(), properties);
-      EXPECT_TRUE(StepUntil([&] {
-        const Player* seen = Local().CurrentRoom()->GetPlayer(member.LocalPlayer()->ActorNumber());
-        return seen != nullptr && seen->CustomProperties() == properties;
-      }));
-    }
     EXPECT_TRUE(StepUntil([&] { return room_.EveryoneSeesEveryone(); }));
+    if (!properties.empty()) {  // the master writes them: a member's own writes are held to the game's
+      Player& seen = Seen(member);
+      seen.SetCustomProperties(properties);
+      EXPECT_TRUE(StepUntil([&] { return seen.CustomProperties() == properties; }));
+    }
     return member;
   }
 

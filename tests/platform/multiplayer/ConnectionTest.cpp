@@ -86,7 +86,7 @@ TEST_P(DisconnectTest, AMalformedMessageDropsOnlyItsSender) {
   auto& a = InRoom("a", "room", true);
   auto& bad = InRoom("bad", "room", false);
   auto& c = InRoom("c", "room", false);
-  const std::int32_t id = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t id = a.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return c.S().GetView(id) != nullptr; }));
   bad.SendRaw({0x02, 0xEE, 0x01});
   ASSERT_TRUE(World().StepUntil([&] { return bad.recorder.Has("Disconnected ProtocolError"); }));

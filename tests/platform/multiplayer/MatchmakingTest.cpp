@@ -97,6 +97,8 @@ TEST_P(MatchmakingTest, EveryJoinFailureHasItsOwnCode) {
   EXPECT_TRUE(World().StepUntil([&] { return kim.S().InRoom() && le.S().InRoom(); }));
 }
 
+// A ranked room's "C1" is its creator's account id as the ticket says, whatever the creator
+// wrote: the search leaves out the searcher's own rooms by that id.
 TEST_P(MatchmakingTest, RankedSearchTakesCreatorsStrictlyWithinTheBandAndNeverOnesOwnRoom) {
   struct Creator {
     const char* id;
@@ -104,14 +106,19 @@ TEST_P(MatchmakingTest, RankedSearchTakesCreatorsStrictlyWithinTheBandAndNeverOn
   };
   std::vector<TestClient*> creators;
   for (const Creator& creator : {Creator{"at-850", 850}, Creator{"at-1150", 1150}, Creator{"me", 1000}}) {
-    auto& client = Connected(creator.id);
+    auto& client = Connected(creator.id, "1.0", creator.id);
     creators.push_back(&client);
-    client.S().CreateRoom("", RankRoom(creator.rating, creator.id), RANK_LOBBY);
+    client.S().CreateRoom("", RankRoom(creator.rating, "someone-else"), RANK_LOBBY);
     ASSERT_TRUE(World().StepUntil([&] { return client.S().InRoom(); }));
     EXPECT_EQ(client.S().CurrentRoom()->Name().size(), 16u) << "the server names ranked rooms";
+    EXPECT_EQ(*client.S().CurrentRoom()->Property("C1"), Value(creator.id)) << "the server writes the creator's id";
   }
-  // "me" searches from another device: its own room is not a candidate, nor are the edges.
-  auto& me = Connected("me-again");
+  // The creator cannot change it afterwards either.
+  ASSERT_TRUE(creators.back()->S().CurrentRoom()->SetCustomProperties({{"C1", Value("someone-else")}}));
+  ASSERT_TRUE(World().StepUntil(
+      [&] { return LogLinesContaining("SetProperties refused (OperationDenied: the server writes 'C1'") == 1; }));
+  // "me" searches: its own room is not a candidate, nor are the edges.
+  auto& me = Connected("me-searching");
   me.S().JoinRandomRoom(RankSearch(1000, "me"));
   ASSERT_TRUE(World().StepUntil([&] { return !me.recorder.StartingWith("JoinRandomFailed").empty(); }));
   EXPECT_TRUE(me.recorder.Has("JoinRandomFailed NoMatchFound"));
@@ -121,7 +128,7 @@ TEST_P(MatchmakingTest, RankedSearchTakesCreatorsStrictlyWithinTheBandAndNeverOn
   // Creators at 851 and 1149 are found.
   std::set<std::string> joined;
   for (const Creator& creator : {Creator{"at-851", 851}, Creator{"at-1149", 1149}}) {
-    auto& client = Connected(creator.id);
+    auto& client = Connected(creator.id, "1.0", creator.id);
     client.S().CreateRoom("", RankRoom(creator.rating, creator.id), RANK_LOBBY);
     ASSERT_TRUE(World().StepUntil([&] { return client.S().InRoom(); }));
   }

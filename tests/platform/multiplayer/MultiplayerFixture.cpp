@@ -176,7 +176,7 @@ void InstallContent(engine::Engine& engine) {
     manager->AddComponent<NetworkView>()->ViewID = 1;
     manager->AddComponent<TestManager>();
   });
-  engine.Templates().Register("Ninja", [](engine::Engine& e) { return BuildNetworked(e, "Ninja", 0); });
+  engine.Templates().Register("Crate", [](engine::Engine& e) { return BuildNetworked(e, "Crate", 0); });
   engine.Templates().Register("Rope", [](engine::Engine& e) { return BuildNetworked(e, "Rope", 1); });
   engine.Templates().Register("Animated", BuildAnimated);
   engine.Templates().Register("Plain", [](engine::Engine& e) { return e.CreateObject("Plain"); });
@@ -198,8 +198,10 @@ TestClient& MultiplayerFixture::AddClient(const std::string& nickname, const std
   return client;
 }
 
-TestClient& MultiplayerFixture::Connected(const std::string& nickname, const std::string& version) {
+TestClient& MultiplayerFixture::Connected(const std::string& nickname, const std::string& version,
+                                          const std::string& account) {
   TestClient& client = AddClient(nickname, version);
+  if (!account.empty()) client.S().SetRoomTicket(test_support::ClientRoom::Ticket(nickname, account));
   World().Connect(client);
   return client;
 }

@@ -31,6 +31,7 @@ class Recorder : public MultiplayerCallbacks {
   void OnJoinRoomFailed(ErrorCode code, const std::string&) override { Failed("JoinRoomFailed", code); }
   void OnJoinRandomFailed(ErrorCode code, const std::string&) override { Failed("JoinRandomFailed", code); }
   void OnLeftRoom() override { Note("LeftRoom"); }
+  void OnKicked() override { Note("Kicked"); }
   void OnPlayerEnteredRoom(Player& player) override { Note("PlayerEntered " + player.NickName()); }
   void OnPlayerLeftRoom(Player& player) override { Note("PlayerLeft " + player.NickName()); }
   void OnMasterClientSwitched(Player& player) override { Note("MasterSwitched " + player.NickName()); }
@@ -118,8 +119,10 @@ class MultiplayerFixture : public ::testing::Test {
                  roomserver::ServerConfig config = test_support::ClientRoom::ServerSettings());
 
   TestClient& AddClient(const std::string& nickname, const std::string& version = "1.0");
-  // Connects and waits for the master connection.
-  TestClient& Connected(const std::string& nickname, const std::string& version = "1.0");
+  // Connects and waits for the master connection; `account`: the account its ticket names
+  // (empty: one of its own).
+  TestClient& Connected(const std::string& nickname, const std::string& version = "1.0",
+                        const std::string& account = {});
   // Creates (or joins) a room and waits until in it and every member sees the newcomer.
   TestClient& InRoom(const std::string& nickname, const std::string& room, bool create, RoomOptions options = {});
 

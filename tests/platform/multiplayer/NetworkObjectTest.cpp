@@ -32,7 +32,7 @@ TEST_P(NetworkObjectTest, CreationsReachEveryoneWithTheirDataAndALateJoinerGetsE
   auto& a = InRoom("a", "room", true, options);
   auto& b = InRoom("b", "room", false);
 
-  engine::GameObject* ninja = a.S().Instantiate("Ninja", {1, 2, 0}, 0, 0, {Value("a"), Value("Mina")});
+  engine::GameObject* ninja = a.S().Instantiate("Crate", {1, 2, 0}, 0, 0, {Value("a"), Value("Mina")});
   ASSERT_NE(ninja, nullptr);
   NetworkView& view = *ninja->GetComponent<NetworkView>();
   EXPECT_EQ(view.ViewID, 1 * protocol::VIEW_ID_BLOCK + 1);
@@ -41,8 +41,8 @@ TEST_P(NetworkObjectTest, CreationsReachEveryoneWithTheirDataAndALateJoinerGetsE
   engine::GameObject* rope = a.S().InstantiateRoomObject("Rope", {5, 0, 0});
   ASSERT_NE(rope, nullptr);
   EXPECT_TRUE(rope->GetComponent<NetworkView>()->IsRoomView());
-  engine::GameObject* weapon = b.S().Instantiate("Ninja", {0, 0, 0}, 90.0f, 0, {Value(-1.0f)});
-  engine::GameObject* thrown = b.S().Instantiate("Ninja", {0, 0, 0});
+  engine::GameObject* weapon = b.S().Instantiate("Crate", {0, 0, 0}, 90.0f, 0, {Value(-1.0f)});
+  engine::GameObject* thrown = b.S().Instantiate("Crate", {0, 0, 0});
   ASSERT_NE(weapon, nullptr);
   ASSERT_NE(thrown, nullptr);
   EXPECT_FALSE(b.S().InstantiateRoomObject("Rope", {}) != nullptr) << "only the master creates room objects";
@@ -79,9 +79,9 @@ TEST_P(NetworkObjectTest, OnlyTheOwnerOrTheMasterDestroys) {
   auto& master = InRoom("master", "room", true);
   auto& b = InRoom("b", "room", false);
   auto& c = InRoom("c", "room", false);
-  engine::GameObject* mine = b.S().Instantiate("Ninja", {});
-  b.S().Instantiate("Ninja", {});
-  c.S().Instantiate("Ninja", {});
+  engine::GameObject* mine = b.S().Instantiate("Crate", {});
+  b.S().Instantiate("Crate", {});
+  c.S().Instantiate("Crate", {});
   master.S().InstantiateRoomObject("Rope", {});
   ASSERT_TRUE(World().StepUntil([&] { return Objects(master).size() == 4 && Objects(c).size() == 4; }));
   const std::int32_t bNinja = mine->GetComponent<NetworkView>()->ViewID;
@@ -109,7 +109,7 @@ TEST_P(NetworkObjectTest, ALeaversObjectsGoOrStayWithTheRoomAsTheRoomSays) {
     auto& master = InRoom("master", "room", true, options);
     auto& leaver = InRoom("leaver", "room", false);
     auto& other = InRoom("other", "room", false);
-    const std::int32_t id = leaver.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+    const std::int32_t id = leaver.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
     ASSERT_TRUE(World().StepUntil([&] { return other.S().GetView(id) != nullptr; }));
     leaver.S().LeaveRoom();
     ASSERT_TRUE(World().StepUntil(
@@ -134,7 +134,7 @@ TEST_P(NetworkObjectTest, OwnershipIsRequestedFromTheControllerAndTransfersReach
   auto& b = InRoom("b", "room", false);
   auto& c = InRoom("c", "room", false);
   a.recorder.grantOwnershipRequests = true;
-  const std::int32_t ninja = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t ninja = a.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
   const std::int32_t rope = a.S().InstantiateRoomObject("Rope", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return c.S().GetView(ninja) != nullptr && c.S().GetView(rope) != nullptr; }));
 
@@ -168,17 +168,17 @@ TEST_P(NetworkObjectTest, OwnershipIsRequestedFromTheControllerAndTransfersReach
 
 TEST_P(NetworkObjectTest, CreationsThatCannotBeMadeAreRefusedHere) {
   auto& alone = Connected("alone");
-  EXPECT_EQ(alone.S().Instantiate("Ninja", {}), nullptr);
-  EXPECT_EQ(LogLinesContaining("Instantiate('Ninja') needs a room"), 1u);
+  EXPECT_EQ(alone.S().Instantiate("Crate", {}), nullptr);
+  EXPECT_EQ(LogLinesContaining("Instantiate('Crate') needs a room"), 1u);
   auto& a = InRoom("a", "room", true);
   EXPECT_EQ(a.S().Instantiate("Plain", {}), nullptr);
   EXPECT_EQ(LogLinesContaining("template 'Plain' has no NetworkView"), 1u);
   EXPECT_EQ(a.S().Instantiate("Nowhere", {}), nullptr);
   EXPECT_EQ(LogLinesContaining("Unknown template 'Nowhere'"), 1u);
   // Data the server would not keep is not sent, and nothing is left behind.
-  EXPECT_EQ(a.S().Instantiate("Ninja", {}, 0, 0, {Value(std::string(protocol::limits::INSTANTIATION_DATA_BYTES, 'x'))}),
+  EXPECT_EQ(a.S().Instantiate("Crate", {}, 0, 0, {Value(std::string(protocol::limits::INSTANTIATION_DATA_BYTES, 'x'))}),
             nullptr);
-  EXPECT_EQ(LogLinesContaining("instantiation data of 'Ninja' is over 1024 bytes"), 1u);
+  EXPECT_EQ(LogLinesContaining("instantiation data of 'Crate' is over 1024 bytes"), 1u);
   World().Step(3);
   EXPECT_TRUE(Objects(a).empty());
 }

@@ -15,7 +15,7 @@ class RemoteCallTest : public MultiplayerTest {
   // Four members; a ninja made by the first, present on everyone.
   void Enter() {
     for (const char* name : {"a", "b", "c", "d"}) members.push_back(&InRoom(name, "room", name[0] == 'a'));
-    engine::GameObject* made = members[0]->S().Instantiate("Ninja", {0, 0, 0}, 0, 0, {Value("a"), Value("Yusung")});
+    engine::GameObject* made = members[0]->S().Instantiate("Crate", {0, 0, 0}, 0, 0, {Value("a"), Value("Yusung")});
     ASSERT_NE(made, nullptr);
     viewId = made->GetComponent<NetworkView>()->ViewID;
     ASSERT_TRUE(World().StepUntil([&] {
@@ -97,15 +97,20 @@ TEST_P(RemoteCallTest, CallsThroughTheServerArriveInOneOrderForEveryone) {
   for (std::size_t i = 1; i < members.size(); ++i) EXPECT_EQ(On(i).calls, On(0).calls) << "member " << i;
 }
 
+// A call naming another member where the game expects the sender never reaches the master:
+// the server refuses it, and the sender hears why.
 TEST_P(RemoteCallTest, ThePlayerArgumentIsAPlayerAndTheSenderIsStampedByTheServer) {
   Enter();
   ClearCalls();
   Player* self = members[2]->S().LocalPlayer();
   Player* someoneElse = members[2]->S().CurrentRoom()->GetPlayer(4);
-  ViewOn(2).RPC("TryReady", RpcTarget::MasterClient, self);
   ViewOn(2).RPC("TryReady", RpcTarget::MasterClient, someoneElse);
-  ASSERT_TRUE(World().StepUntil([&] { return On(0).calls.size() == 2; }));
-  EXPECT_EQ(On(0).calls, (std::vector<std::string>{"TryReady c (the sender)", "TryReady d (not the sender)"}));
+  ViewOn(2).RPC("TryReady", RpcTarget::MasterClient, self);
+  ASSERT_TRUE(World().StepUntil([&] {
+    return On(0).calls.size() == 1 &&
+           LogLinesContaining("Rpc refused (OperationDenied: TryReady must name its sender") == 1;
+  }));
+  EXPECT_EQ(On(0).calls, (std::vector<std::string>{"TryReady c (the sender)"}));
 
   // Three arguments of three kinds keep their order and types.
   ViewOn(0).RPC("SuddenAttack", RpcTarget::All, 3, engine::Vec3{1.5f, 2, 0}, true);
@@ -116,7 +121,7 @@ TEST_P(RemoteCallTest, ThePlayerArgumentIsAPlayerAndTheSenderIsStampedByTheServe
 TEST_P(RemoteCallTest, CallsThatDoNotFitAreLoggedAndDropped) {
   Enter();
   ClearCalls();
-  ViewOn(1).RPC("SuddenAttack", RpcTarget::Others, "three", engine::Vec3{}, true);  // a string for an int
+  ViewOn(0).RPC("SuddenAttack", RpcTarget::Others, "three", engine::Vec3{}, true);  // a string for an int
   ViewOn(1).RPC("ChangeSkin", RpcTarget::Others);                                   // too few
   ViewOn(1).RPC("NoSuchMethod", RpcTarget::Others);
   World().StepUntil([&] {

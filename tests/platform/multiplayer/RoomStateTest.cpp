@@ -76,12 +76,12 @@ TEST_P(RoomStateTest, PropertyChangesAreAnnouncedToEveryoneWithTheChangedKeys) {
   EXPECT_EQ(*c.S().CurrentRoom()->Property("map"), Value(std::int32_t{2}));
 
   // A member writes its own; the master writes another's; a null removes the key.
-  ASSERT_TRUE(b.S().LocalPlayer()->SetCustomProperties({{"team", Value(std::int32_t{1})}, {"ready", Value(true)}}));
+  ASSERT_TRUE(b.S().LocalPlayer()->SetCustomProperties({{"team", Value(std::int32_t{0})}, {"level", Value(3)}}));
   Player* cAsSeenByMaster = master.S().CurrentRoom()->GetPlayer(3);
   ASSERT_TRUE(cAsSeenByMaster->SetCustomProperties({{"isPlayer", Value(false)}}));
   ASSERT_TRUE(World().StepUntil([&] {
-    return c.recorder.Has("PlayerProperties b ready=true,team=1") &&
-           b.recorder.Has("PlayerProperties c isPlayer=false") && c.recorder.Has("PlayerProperties c isPlayer=false");
+    return c.recorder.Has("PlayerProperties b level=3,team=0") && b.recorder.Has("PlayerProperties c isPlayer=false") &&
+           c.recorder.Has("PlayerProperties c isPlayer=false");
   }));
   EXPECT_EQ(*c.S().LocalPlayer()->Property("isPlayer"), Value(false));
   ASSERT_TRUE(b.S().LocalPlayer()->SetCustomProperties({{"ready", Value()}}));

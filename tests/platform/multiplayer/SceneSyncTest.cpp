@@ -63,7 +63,7 @@ TEST_P(SceneSyncTest, ALateJoinerLoadsTheRoomsSceneAndGetsItsObjectsThere) {
   ASSERT_TRUE(World().StepUntil([&] { return ManagerOf(master) != nullptr; }));
   World().Step(2);
   const std::int32_t ninja =
-      master.S().Instantiate("Ninja", {}, 0, 0, {Value("master")})->GetComponent<NetworkView>()->ViewID;
+      master.S().Instantiate("Crate", {}, 0, 0, {Value("master")})->GetComponent<NetworkView>()->ViewID;
   World().Step(2);
 
   auto& late = InRoom("late", "room", false);

@@ -33,7 +33,7 @@ TEST_F(StateStreamTest, ReceiversGetTheStateWithItsServerTimeAndComputeTheLag) {
   EXPECT_NEAR(static_cast<double>(watcher.S().ServerTimestamp()), static_cast<double>(World().Network().Now()), 10.0)
       << "the clock is the server's";
 
-  const std::int32_t id = owner.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t id = owner.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return watcher.S().GetView(id) != nullptr; }));
   TestNinja& source = NinjaOf(owner, id);
   TestNinja& copy = NinjaOf(watcher, id);
@@ -61,7 +61,7 @@ TEST_F(StateStreamTest, ReceiversGetTheStateWithItsServerTimeAndComputeTheLag) {
 TEST_F(StateStreamTest, TheWriterFollowsOwnershipAndNothingIsSentToAnEmptyRoom) {
   MakeWorld(Transport::InMemory);
   auto& a = InRoom("a", "room", true);
-  const std::int32_t id = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t id = a.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
   World().Step(30);
   const auto alone = World().Network().Server().Stats().messagesIn;
   World().Step(60);
@@ -82,8 +82,8 @@ TEST_F(StateStreamTest, MembersWriteOnTheRoomsTicksOfTheServerClock) {
   auto& a = InRoom("a", "room", true);
   auto& b = InRoom("b", "room", false);
   World().Step(60);  // the clocks settle
-  const std::int32_t fromA = a.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
-  const std::int32_t fromB = b.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t fromA = a.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t fromB = b.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return a.S().GetView(fromB) != nullptr && b.S().GetView(fromA) != nullptr; }));
 
   const std::int64_t interval = 1000 / MultiplayerService::DEFAULT_SERIALIZATION_RATE;
@@ -111,7 +111,7 @@ TEST_F(StateStreamTest, StatesFlowOverLoopback) {
   MakeWorld(Transport::Enet);
   auto& owner = InRoom("owner", "room", true);
   auto& watcher = InRoom("watcher", "room", false);
-  const std::int32_t id = owner.S().Instantiate("Ninja", {})->GetComponent<NetworkView>()->ViewID;
+  const std::int32_t id = owner.S().Instantiate("Crate", {})->GetComponent<NetworkView>()->ViewID;
   ASSERT_TRUE(World().StepUntil([&] { return watcher.S().GetView(id) != nullptr; }));
   NinjaOf(owner, id).position = {1.0f, 2.0f};
   ASSERT_TRUE(World().StepUntil([&] { return NinjaOf(watcher, id).statesRead >= 5; }));

@@ -19,7 +19,7 @@ TEST_F(ConnectionTest, HelloIsAnsweredWithTheServerClockAndTheCounts) {
   RawClient& lee = *clients.back();
   Net().Advance(1234);
   Pump();
-  lee.Send(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", "lee"});
+  lee.Send(HelloOf("lee"));
   Pump();
   const protocol::Welcome* welcome = lee.Last<protocol::Welcome>();
   ASSERT_NE(welcome, nullptr);
@@ -47,25 +47,14 @@ TEST_F(ConnectionTest, HandshakeFailuresCloseTheConnectionWithTheirReason) {
   };
   const Case cases[] = {
       {"another protocol version",
-       {protocol::PROTOCOL_VERSION + 1, "1.0", "kim"},
+       {protocol::PROTOCOL_VERSION + 1, "1.0", test_support::TestTicket("kim")},
        false,
        ErrorCode::ProtocolVersionMismatch,
        DisconnectReason::ProtocolMismatch},
-      {"no nickname",
-       {protocol::PROTOCOL_VERSION, "1.0", ""},
-       false,
-       ErrorCode::InvalidArgument,
+      {"a ticket without a name", HelloOf(""), false, ErrorCode::InvalidArgument, DisconnectReason::ProtocolError},
+      {"a control character in the ticket's name", HelloOf("ki\nm"), false, ErrorCode::InvalidArgument,
        DisconnectReason::ProtocolError},
-      {"a control character in the nickname",
-       {protocol::PROTOCOL_VERSION, "1.0", "ki\nm"},
-       false,
-       ErrorCode::InvalidArgument,
-       DisconnectReason::ProtocolError},
-      {"a request before Hello",
-       {protocol::PROTOCOL_VERSION, "1.0", "kim"},
-       true,
-       ErrorCode::Ok,
-       DisconnectReason::ProtocolError},
+      {"a request before Hello", HelloOf("kim"), true, ErrorCode::Ok, DisconnectReason::ProtocolError},
   };
   for (const Case& c : cases) {
     clients.push_back(std::make_unique<RawClient>(Net()));
@@ -97,7 +86,7 @@ TEST_F(ConnectionTest, AFullServerRefusesFurtherClients) {
   clients.push_back(std::make_unique<RawClient>(Net()));
   RawClient& third = *clients.back();
   Pump();
-  third.Send(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", "c"});
+  third.Send(HelloOf("c"));
   Pump();
   ASSERT_NE(third.Last<protocol::ErrorReply>(), nullptr);
   EXPECT_EQ(third.Last<protocol::ErrorReply>()->code, ErrorCode::ServerFull);

@@ -14,6 +14,7 @@
 
 #include "protocol/ClientTransport.h"
 #include "protocol/MessageCodec.h"
+#include "tests/support/room/TestTickets.h"
 
 namespace roomserver::testing {
 
@@ -102,8 +103,9 @@ class EnetCrowd {
           ++connected_;
           event.peer->data = reinterpret_cast<void*>(1);
           if (sayHello_) {
-            Send(event.peer, protocol::EncodePacket(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0",
-                                                                    "crowd-" + std::to_string(++serial)}));
+            Send(event.peer, protocol::EncodePacket(
+                                 protocol::Hello{protocol::PROTOCOL_VERSION, "1.0",
+                                                 test_support::TestTicket("crowd-" + std::to_string(++serial))}));
           }
           break;
         case ENET_EVENT_TYPE_RECEIVE: {

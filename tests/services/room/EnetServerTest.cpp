@@ -28,7 +28,7 @@ class EnetServerTest : public ::testing::Test {
       std::lock_guard lock(mutex_);
       log_.push_back(line);
     });
-    ServerConfig config;
+    ServerConfig config = test_support::WithTestTicketKey();
     config.port = 0;
     server_ = std::make_unique<EnetRoomServer>(config);
     std::string error;
@@ -79,7 +79,9 @@ class RawEnetClient {
     bool welcomed = false;
     Serve(10, [&](const ENetEvent& event) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) {
-        Send(protocol::EncodePacket(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", nickname}), true);
+        Send(protocol::EncodePacket(
+                 protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", test_support::TestTicket(nickname)}),
+             true);
       } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
         welcomed = welcomed || testing::CarriesWelcome(*event.packet);
       }

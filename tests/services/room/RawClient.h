@@ -10,6 +10,7 @@
 #include "protocol/MessageCodec.h"
 #include "services/room/LoopbackNetwork.h"
 #include "services/room/ServerLog.h"
+#include "tests/support/room/TestTickets.h"
 
 namespace roomserver::testing {
 
@@ -93,7 +94,9 @@ class ServerTest : public ::testing::Test {
     ServerLog::SetStderrEnabled(true);
   }
 
+  // The server with `config`, holding the test ticket key unless `config` names a key.
   void MakeNetwork(ServerConfig config) {
+    if (!config.ticketKey) config.ticketKey = test_support::TestTicketKey();
     LoopbackNetwork::Options options;
     options.config = std::move(config);
     network = std::make_unique<LoopbackNetwork>(std::move(options));
@@ -115,12 +118,19 @@ class ServerTest : public ::testing::Test {
     for (auto& client : clients) client->Poll();
   }
 
+  // The Hello of a client whose ticket names `nickname` (and `account`; empty: an account of its own).
+  static protocol::Hello HelloOf(const std::string& nickname, const std::string& version = "1.0",
+                                 const std::string& account = {}) {
+    return protocol::Hello{protocol::PROTOCOL_VERSION, version, test_support::TestTicket(nickname, account)};
+  }
+
   // A client past the handshake.
-  RawClient& Connect(const std::string& nickname, const std::string& version = "1.0", std::string address = {}) {
+  RawClient& Connect(const std::string& nickname, const std::string& version = "1.0", std::string address = {},
+                     const std::string& account = {}) {
     clients.push_back(std::make_unique<RawClient>(Net(), std::move(address)));
     RawClient& client = *clients.back();
     Pump();
-    client.Send(protocol::Hello{protocol::PROTOCOL_VERSION, version, nickname});
+    client.Send(HelloOf(nickname, version, account));
     Pump();
     EXPECT_NE(client.Last<protocol::Welcome>(), nullptr) << nickname << " was not welcomed";
     client.Clear();

@@ -168,7 +168,7 @@ TEST_F(RoomRulesTest, NetworkedObjectsFollowTheirOwners) {
   auto instantiate = [](std::int32_t viewId, bool roomObject) {
     protocol::Instantiate message;
     message.viewId = viewId;
-    message.prefab = "Ninja";
+    message.prefab = "Crate";
     message.roomObject = roomObject;
     return message;
   };
@@ -244,7 +244,7 @@ TEST_F(RoomRulesTest, NothingAClientLeavesBehindPilesUp) {
   RawClient& owner = InRoom("owner", "room", true);
   protocol::Instantiate big;
   big.viewId = 100001;
-  big.prefab = "Ninja";
+  big.prefab = "Crate";
   big.data = {Value(std::string(protocol::limits::INSTANTIATION_DATA_BYTES, 'x'))};
   owner.Send(big);
   protocol::Instantiate small = big;
@@ -268,7 +268,7 @@ TEST_F(RoomRulesTest, TransfersAreAcceptedFromTheRightMembers) {
   RawClient& c = InRoom("c", "room", false);
   protocol::Instantiate fixed;
   fixed.viewId = 200001;
-  fixed.prefab = "Ninja";
+  fixed.prefab = "Crate";
   b.Send(fixed);
   protocol::Instantiate takeover = fixed;
   takeover.viewId = 200002;
@@ -326,7 +326,7 @@ TEST_F(RoomRulesTest, ALeaversCreationsGoOrStayAsTheRoomSays) {
     RawClient& leaver = InRoom("leaver", "room", false);
     protocol::Instantiate ninja;
     ninja.viewId = 200001;
-    ninja.prefab = "Ninja";
+    ninja.prefab = "Crate";
     leaver.Send(ninja);
     protocol::Instantiate rope;
     rope.viewId = 100001;
@@ -351,7 +351,7 @@ TEST_F(RoomRulesTest, ALeaversCreationsGoOrStayAsTheRoomSays) {
       EXPECT_EQ(object.owner, 0) << object.prefab;
     }
     const std::vector<std::string> expected =
-        cleanup ? std::vector<std::string>{"Rope"} : std::vector<std::string>{"Rope", "Ninja"};
+        cleanup ? std::vector<std::string>{"Rope"} : std::vector<std::string>{"Rope", "Crate"};
     EXPECT_EQ(prefabs, expected);
   }
 }

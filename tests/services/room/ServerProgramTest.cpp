@@ -1,6 +1,6 @@
-// The built program, run as the play script runs it: it binds, says it is ready, serves a
-// client over UDP, keeps room for others when one address crowds it, and stops cleanly on
-// SIGTERM.
+// The built program, run as the play script runs it: it reads its ticket key, binds, says it is
+// ready, serves a client over UDP, keeps room for others when one address crowds it, and stops
+// cleanly on SIGTERM.
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -18,6 +18,8 @@
 
 #include "protocol/MessageCodec.h"
 #include "tests/services/room/EnetCrowd.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/room/TestTickets.h"
 
 extern char** environ;
 
@@ -26,10 +28,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The program with its stderr on a pipe.
+// The test key in a file, written as an operator would: split over lines.
+const std::string& KeyFile() {
+  static const test_support::ScratchFolder folder("ninja-room-key");
+  static const std::string path = [] {
+    const std::string hex = test_support::TestTicketKeyText();
+    folder.Write("room-ticket.key", "  " + hex.substr(0, 32) + "\n" + hex.substr(32) + "\n");
+    return folder.Path("room-ticket.key").string();
+  }();
+  return path;
+}
+
+// The program with its stderr on a pipe; with the test key unless `withKey` is false.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> args) {
+  explicit ServerProcess(std::vector<std::string> args, bool withKey = true) {
+    if (withKey) args.insert(args.begin(), {"--room-ticket-key-file", KeyFile()});
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -116,7 +130,8 @@ bool ConnectAndHello(ENetHost* host, std::uint16_t port, const std::string& nick
   while (!welcomed && Clock::now() < deadline) {
     if (enet_host_service(host, &event, 20) <= 0) continue;
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
-      const auto packet = protocol::EncodePacket(protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", nickname});
+      const auto packet = protocol::EncodePacket(
+          protocol::Hello{protocol::PROTOCOL_VERSION, "1.0", test_support::TestTicket(nickname)});
       enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
     } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
       welcomed = welcomed || testing::CarriesWelcome(*event.packet);
@@ -152,7 +167,34 @@ TEST(ServerProgramTest, ServesOverUdpAndStopsOnSigterm) {
   }
   EXPECT_EQ(reason, static_cast<enet_uint32>(protocol::DisconnectReason::ServerShutdown));
   EXPECT_NE(server.log.find("stopped"), std::string::npos) << server.log;
+  EXPECT_EQ(server.log.find(test_support::TestTicketKeyText().substr(0, 16)), std::string::npos) << "the key is logged";
   enet_host_destroy(host);
+}
+
+// Without a readable key of 64 hexadecimal digits the program does not run.
+TEST(ServerProgramTest, AMissingOrDamagedTicketKeyStopsTheProgram) {
+  const test_support::ScratchFolder folder("ninja-room-bad-key");
+  folder.Write("short.key", test_support::TestTicketKeyText().substr(2));
+  folder.Write("not-hex.key", "zz" + test_support::TestTicketKeyText().substr(2));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--port", "0"}, "--room-ticket-key-file is required"},
+      {{"--port", "0", "--room-ticket-key-file", folder.Path("absent.key").string()},
+       "cannot read the room ticket key file"},
+      {{"--port", "0", "--room-ticket-key-file", folder.Path("short.key").string()},
+       "does not hold 64 hexadecimal digits"},
+      {{"--port", "0", "--room-ticket-key-file", folder.Path("not-hex.key").string()},
+       "does not hold 64 hexadecimal digits"},
+  };
+  for (const Case& c : cases) {
+    ServerProcess server(c.args, false);
+    EXPECT_TRUE(server.WaitFor(c.message, 10)) << server.log;
+    EXPECT_EQ(server.Wait(10), 2) << c.message;
+    EXPECT_EQ(server.log.find("ready:"), std::string::npos) << server.log;
+  }
 }
 
 TEST(ServerProgramTest, BadArgumentsAndABusyPortAreReported) {

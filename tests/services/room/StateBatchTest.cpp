@@ -20,7 +20,7 @@ class StateBatchTest : public ServerTest {
   void Spawn(RawClient& client, std::int32_t actor) {
     protocol::Instantiate message;
     message.viewId = actor * protocol::VIEW_ID_BLOCK + 1;
-    message.prefab = "Ninja";
+    message.prefab = "Crate";
     client.Send(message);
   }
 };

@@ -61,7 +61,7 @@ void RoomClient::SendRaw(std::vector<std::uint8_t> bytes) const {
 }
 
 roomserver::ServerConfig ClientRoom::ServerSettings() {
-  roomserver::ServerConfig config;
+  roomserver::ServerConfig config = WithTestTicketKey();
   config.seed = 1;
   config.maxClientsPerAddress = config.maxClients;
   return config;
@@ -114,6 +114,7 @@ void ClientRoom::Build(std::unique_ptr<RoomClient> made, const std::string& nick
   MultiplayerService& service = MultiplayerService::Of(engine);
   client.service_ = &service;
   service.SetNickName(nickname);
+  service.SetRoomTicket(TestTicket(nickname));
   if (!options.version.empty()) service.SetGameVersion(options.version);
   service.SetClock([this] { return NowMs(); });
   service.SetTransportFactory(

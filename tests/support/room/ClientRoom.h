@@ -20,6 +20,7 @@
 #include "tests/support/Frame.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/room/RoomLog.h"
+#include "tests/support/room/TestTickets.h"
 
 namespace test_support {
 
@@ -93,9 +94,16 @@ class ClientRoom {
     roomserver::ServerConfig server = ServerSettings();  // over ENet its port is replaced by a free one
   };
 
-  // The server settings of a test: a fixed seed, and room for every client of the test from the
-  // one address they share (127.0.0.1 over ENet).
+  // The server settings of a test: a fixed seed, the test ticket key, and room for every client
+  // of the test from the one address they share (127.0.0.1 over ENet).
   static roomserver::ServerConfig ServerSettings();
+  // A room ticket for `nickname` signed with the test key (TestTicket): what a session connects
+  // with (session.Connect(ClientRoom::Ticket("kim"), version)). Every client gets one of its own
+  // account; one player signing in twice is two clients given tickets of the same account
+  // (client.S().SetRoomTicket(ClientRoom::Ticket("kim", "account-kim"))).
+  static std::string Ticket(const std::string& nickname, const std::string& account = {}) {
+    return TestTicket(nickname, account);
+  }
   // Whole frames in `seconds` (rounded to the nearest).
   static int Frames(float seconds);
 
@@ -109,7 +117,8 @@ class ClientRoom {
   Transport Kind() const { return network_ ? Transport::InMemory : Transport::Enet; }
 
   // A new client named `nickname`, not yet connected: its engine built with `options`, the scene
-  // loaded, its service pointed at this room's server and clock. C is RoomClient or a type
+  // loaded, its service pointed at this room's server and clock and holding a room ticket that
+  // names it `nickname` (an account of its own). C is RoomClient or a type
   // derived from it; the reference lives as long as the room (or until Detach).
   template <class C = RoomClient>
   C& AddClient(const std::string& nickname, const ClientOptions& options = {}) {
