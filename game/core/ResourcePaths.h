@@ -32,8 +32,6 @@ struct ResourcePaths {
   static std::string CharacterAnimation(std::string_view skin);  // "Animations/Characters/<skin>/<skin>"
   static std::string ShopAnimation(std::string_view skin);       // "Animations/Shop/<skin>/<skin>_Shop"
   static std::string Background(std::string_view displayCode);   // "Backgrounds/Map" + code
-
-  static constexpr std::string_view UPDATE_WINDOW = "UI/UpdateWindow";
 };
 
 // Story maps are numbered 1..COUNT: code = (season - 1) * STAGES_PER_SEASON + stage.

@@ -20,7 +20,6 @@ void RegisterSinglePlayerComponents(engine::ComponentRegistry& registry) {
 
 void InstallSinglePlayer(engine::Engine& engine) {
   RegisterSinglePlayerComponents(engine::ComponentRegistry::Global());
-  StoryGameScene::RegisterBanners(engine);
   engine.Scenes().Register(std::string(SceneNames::STORY_GAME), [](engine::Engine& e) { StoryGameScene::Build(e); });
   // The records the clear window shows are those of the stage being played.
   BackendManager::SetSelectedStage([] { return StorySelection::SelectedStage().value_or(1); });

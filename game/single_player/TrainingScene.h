@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 class Engine;
 }
@@ -8,19 +10,23 @@ namespace game {
 
 class TrainingManager;
 
-// The training scene, built in code (its buttons call the manager's methods):
+// The training scene (its buttons call the manager's methods):
 //   Managers (the bootstrap)
 //   Main Camera            Camera + FollowCamera (the manager's camGO)
 //   ControlsCanvas         the "UI/Controls" template: controls and the key layout editor
-//   TrainingCanvas         screen canvas over the controls (sorting order 20):
+//   TrainingCanvas         the CANVAS template over the controls (sorting order 20):
 //     Tools/{InvincibleButton, TeleportButton, KunaiButton, RespawnButton}:
 //                          the tool buttons, a 2 × 2 grid at the top
-//     PauseButton, MessageHolder/Message, BlindPanel (Image + Animator + AnimatedImage),
-//     PauseWindow/Panel/{Title, Continue, Restart, Story, Home}
+//     MessageHolder/Message, PauseButton, BlindPanel (Image + Animator + AnimatedImage),
+//     and the PAUSE_WINDOW template over them, hidden: PauseWindow/Panel/{Title, Home, Story,
+//     Restart, Continue}
 //   SpawnPoint             the respawn point, a faint marker in the world
 //   TrainingManager
 // The map itself is loaded by the manager when it starts.
 struct TrainingScene {
+  static constexpr std::string_view CANVAS = "UI/Screens/TrainingCanvas";
+  static constexpr std::string_view PAUSE_WINDOW = "UI/Windows/Training/PauseWindow";
+
   static TrainingManager* Build(engine::Engine& engine);
 };
 

@@ -11,18 +11,10 @@ inline constexpr std::string_view TELEPORT_ON = "teleport_on";
 inline constexpr std::string_view TELEPORT_OFF = "teleport_off";
 inline constexpr std::string_view KUNAI_ON = "kunai_on";
 inline constexpr std::string_view KUNAI_OFF = "kunai_off";
-inline constexpr std::string_view RESPAWN_POINT = "respawn_point";
 
 // The message box while a new respawn point is awaited.
 inline constexpr std::string_view TOUCH_RESPAWN_POINT = "touch_respawn_point";
 // The message box when the stage could not be set up.
 inline constexpr std::string_view STAGE_NOT_LOADED = "stage_not_loaded";
-
-// The pause window.
-inline constexpr std::string_view PAUSE_TITLE = "pause_title";
-inline constexpr std::string_view CONTINUE = "continue";
-inline constexpr std::string_view RESTART = "restart";
-inline constexpr std::string_view STORY = "go_story";
-inline constexpr std::string_view HOME = "home";
 
 }  // namespace game::training_texts

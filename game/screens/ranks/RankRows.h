@@ -13,18 +13,13 @@ class Image;
 
 namespace game::screens {
 
-// The leaderboard rows every ranking list shows, and how a row's cells are written.
+// The leaderboard rows every ranking list shows, and how a row's cells are written. The rows
+// are templates under assets/UI/Windows/Ranks/:
 //   RankItem:  Image (medal), Rank, Name, Record
 //   ScoreItem: the same with Tier between the rank and the name
 struct RankRows {
-  static constexpr std::string_view ITEM_TEMPLATE = "UI/Ranks/RankItem";
-  static constexpr std::string_view SCORE_ITEM_TEMPLATE = "UI/Ranks/ScoreItem";
-  static constexpr float WIDTH = 1200.0f;  // canvas units; a list's layout stretches it to its width
-  static constexpr float HEIGHT = 140.0f;
-
-  // Registers both row templates with the engine (again is harmless).
-  static void RegisterTemplates(engine::Engine& engine);
-
+  static constexpr std::string_view ITEM_TEMPLATE = "UI/Windows/Ranks/RankItem";
+  static constexpr std::string_view SCORE_ITEM_TEMPLATE = "UI/Windows/Ranks/ScoreItem";
   // A new row of `templatePath` at the end of `container`; null, logged by the engine, for an
   // unknown template.
   static engine::GameObject* Add(engine::GameObject& container, std::string_view templatePath);

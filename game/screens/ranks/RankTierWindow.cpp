@@ -3,47 +3,33 @@
 #include <utility>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Engine.h"
-#include "engine/ui/Image.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIBuilder.h"
 #include "game/core/Deployment.h"
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/core/UIHelper.h"
 #include "game/screens/common/ScreenServices.h"
-#include "game/screens/common/WindowStyle.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/ranks/RankRows.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
-namespace {
 
 using screens::RankRows;
-using screens::WindowStyle;
 
-// The header above the list: a row of the list's own template holding the column names.
-void BuildHeader(engine::GameObject& panel, std::string_view itemTemplate) {
-  engine::GameObject* header =
-      engine::ui::CreateElement(panel, "Header", {{0.5f, 1.0f}, {0.0f, -280.0f}, {RankRows::WIDTH, RankRows::HEIGHT}});
-  engine::GameObject* labels = RankRows::Add(*header, itemTemplate);
-  if (labels == nullptr) return;
-  if (auto* background = labels->GetComponent<engine::Image>()) background->color = engine::Color::Clear();
-  if (engine::Image* medal = RankRows::MedalOf(*labels)) medal->gameObject().SetActive(false);
-  RankRows::LocalizeCell(*labels, "Rank", "rank_column_rank");
-  RankRows::LocalizeCell(*labels, "Tier", "rank_column_tier");
-  RankRows::LocalizeCell(*labels, "Name", "rank_column_name");
-  RankRows::LocalizeCell(*labels, "Record", "record");
-  for (engine::Text* text : labels->GetComponentsInChildren<engine::Text>(true)) {
-    text->color = WindowStyle::MUTED_TEXT;
-    text->fontSize = WindowStyle::SMALL_SIZE;
+void RankTierWindow::Awake() {
+  engine::GameObject& window = gameObject();
+  Content = screens::PartOf(window, "Background/Scroll/Viewport/Content");
+  if (auto* scroll = screens::PartOf<engine::ScrollRect>(window, "Background/Scroll")) {
+    screens::WireScrollView(*scroll);
+    scroll->onValueChanged.AddListener([this](engine::Vec2 position) { OnScrollChanged(position); });
   }
+  screens::OnClick(window, "Background/Close", [this] { Hide(); });
+  screens::OnClick(window, "Background/Community", [this] { GoCommunity(Deployment::Values().communityUrl); });
 }
-
-}  // namespace
 
 void RankTierWindow::Show(std::string name) {
   IBackendManager* backend = Managers::CurrentBackend();
@@ -85,8 +71,9 @@ void RankTierWindow::RequestPage(int start, bool opening) {
     if (window == nullptr || window->request_ != request) return;
     // A short first page does not end the list: the first scroll to its end asks once more.
     if (!opening && rows.size() < static_cast<std::size_t>(PAGE_ROWS)) window->isLeaderboardEnd = true;
-    window->UpdateMoreScores(rows);
+    // Opening wakes the window the first time, which finds the list the rows go to.
     if (opening) window->gameObject().SetActive(true);
+    window->UpdateMoreScores(rows);
   });
 }
 
@@ -117,28 +104,7 @@ engine::GameObject* RankTierWindow::AddRow(int position, const LeaderboardData& 
 }
 
 RankTierWindow* RankTierWindow::Build(engine::GameObject& canvas) {
-  engine::GameObject* object = screens::CreateWindow(canvas, "RankTierWindow", PANEL_SIZE);
-  auto* window = object->AddComponent<RankTierWindow>();
-  BuildInto(*window, RankRows::ITEM_TEMPLATE, "ranking");
-  return window;
-}
-
-void RankTierWindow::BuildInto(RankTierWindow& window, std::string_view itemTemplate, std::string title) {
-  RankRows::RegisterTemplates(window.GetEngine());
-  window.ItemTemplate = std::string(itemTemplate);
-  engine::GameObject& panel = screens::PanelOf(window.gameObject());
-  RankTierWindow* w = &window;
-  screens::CreateTitle(panel, std::move(title));
-  screens::CreateCloseButton(panel, [w] { w->Hide(); });
-  BuildHeader(panel, itemTemplate);
-
-  engine::ScrollRect* scroll = engine::ui::CreateScrollView(
-      panel, "Scroll", {{0.5f, 1.0f}, {0.0f, -1290.0f}, {RankRows::WIDTH + 20.0f, 1860.0f}});
-  window.Content = &engine::ui::ScrollContent(*scroll);
-  scroll->onValueChanged.AddListener([w](engine::Vec2 position) { w->OnScrollChanged(position); });
-
-  screens::CreateActionButton(panel, "Community", {{0.5f, 0.0f}, {0.0f, 140.0f}, {600.0f, 150.0f}}, "community",
-                              [w] { w->GoCommunity(Deployment::Values().communityUrl); });
+  return screens::InstantiateWindow<RankTierWindow>(canvas, TEMPLATE);
 }
 
 void RankTierWindow::Register(engine::ComponentRegistry& registry) {

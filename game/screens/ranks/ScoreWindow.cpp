@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/Deployment.h"
 #include "game/core/UIHelper.h"
-#include "game/screens/common/WindowStyle.h"
+#include "game/screens/common/WindowTemplate.h"
 #include "game/screens/ranks/RankRows.h"
 
 namespace game {
@@ -37,10 +37,7 @@ void ScoreWindow::UpdateMoreScores(const std::vector<LeaderboardData>& newLeader
 }
 
 ScoreWindow* ScoreWindow::Build(engine::GameObject& canvas) {
-  engine::GameObject* object = screens::CreateWindow(canvas, "ScoreWindow", PANEL_SIZE);
-  auto* window = object->AddComponent<ScoreWindow>();
-  BuildInto(*window, RankRows::SCORE_ITEM_TEMPLATE, "tier_ranking");
-  return window;
+  return screens::InstantiateWindow<ScoreWindow>(canvas, TEMPLATE);
 }
 
 void ScoreWindow::Register(engine::ComponentRegistry& registry) {

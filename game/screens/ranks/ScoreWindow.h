@@ -9,8 +9,11 @@ namespace game {
 
 // The score board: a rank list whose every row carries a tier by its position, with the
 // crown for the top. The special unranked account is listed as unranked below the top 100.
+// The window is the template TEMPLATE.
 class ScoreWindow : public RankTierWindow {
  public:
+  static constexpr std::string_view TEMPLATE = "UI/Windows/ScoreWindow";
+
   struct Tier {
     screens::Medal medal;
     std::string_view name;  // localization key
@@ -22,6 +25,7 @@ class ScoreWindow : public RankTierWindow {
 
   void UpdateMoreScores(const std::vector<LeaderboardData>& newLeaderboards) override;
 
+  // The window under `canvas`, built inactive; null (logged) when its template cannot be built.
   static ScoreWindow* Build(engine::GameObject& canvas);
   static void Register(engine::ComponentRegistry& registry);
 };

@@ -67,7 +67,6 @@ void StoryWindow::Awake() {
   screens::OnClick(root, "Window/Background/Training", [this] { GoTrainingScene(); });
   screens::OnClick(root, "Window/Background/Rank", [this] { ShowRankTierWindow(); });
   screens::OnClick(root, "Window/Background/Start", [this] { StartGame(); });
-  RankRows::RegisterTemplates(GetEngine());
   // Above the story window, which opens it.
   if (engine::Transform* canvas = transform().Parent()) StoryTierWindow = RankTierWindow::Build(canvas->gameObject());
 

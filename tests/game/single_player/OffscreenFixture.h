@@ -37,6 +37,12 @@ class Offscreen : public Base {
     EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
   }
 
+  // True when the pixel at (x, y from the top) has the play windows' panel colour.
+  bool PanelAt(int x, int y) const {
+    const engine::Rgba8 p = renderer.PixelAt(x, y);
+    return std::abs(p.r - 24) < 8 && std::abs(p.g - 30) < 8 && std::abs(p.b - 48) < 8;
+  }
+
   engine::Renderer renderer{WIDTH, HEIGHT};
 };
 

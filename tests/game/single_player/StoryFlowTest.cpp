@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/animation/Animator.h"
+#include "engine/base/AssetDirectory.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/DataLoader.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/character/GameController.h"
@@ -241,10 +245,13 @@ TEST_F(StoryFlowTest, TheLightTrapDarkensAndAFailureLiftsIt) {
 }
 
 TEST_F(StoryFlowTest, AMissingStageIsReportedAndOffersOnlyTheWayOut) {
-  // Only the test maps, of which none is stage 1-5.
+  // Only the test maps, of which none is stage 1-5, and the game's user interface.
+  const std::filesystem::path uiOnly = dir / "ui-only";
+  std::filesystem::create_directories(uiOnly);
+  std::filesystem::create_directory_symlink(engine::AssetDirectory() / "UI", uiOnly / "UI");
   engine::DataLoader& loader = engine::DataLoader::Of(E());
   engine::DataOptions options = loader.Options();
-  options.extraDirectories.clear();
+  options.extraDirectories = {uiOnly};
   loader.SetOptions(std::move(options));
   StoryGameManager* m = Enter(5);
   ASSERT_NE(m, nullptr);
@@ -256,6 +263,26 @@ TEST_F(StoryFlowTest, AMissingStageIsReportedAndOffersOnlyTheWayOut) {
   EXPECT_EQ(E().GetClock().timeScale, 0.0f);
   EXPECT_EQ(UnexpectedErrors(),
             (std::vector<std::string>{"Unknown template 'Story/Map1-5'", "Story: stage 1-5 could not be loaded"}));
+}
+
+// Each promotion banner is a template of its own: it builds over the canvas with a button
+// showing its text.
+TEST_F(StoryFlowTest, EveryBannerBuildsWithItsButtonAndText) {
+  StoryGameManager* m = Enter(1);
+  ASSERT_NE(m, nullptr);
+  engine::GameObject* canvas = E().Find("StoryCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const std::array<const char*, 3> keys{"banner_racing", "banner_survival", "banner_news"};
+  ASSERT_EQ(m->Banners.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(m->Banners[i]);
+    engine::GameObject* banner = E().Instantiate(m->Banners[i], {}, 0.0f, &canvas->transform());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NE(banner->transform().Find("Button")->gameObject().GetComponent<engine::Button>(), nullptr);
+    Step(1);
+    EXPECT_EQ(TextOf(*banner, "Button/Text"), Localized(keys[i]));
+  }
+  EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{});
 }
 
 TEST_F(StoryFlowTest, NoBackendMeansNoRecordButTheClearWindow) {

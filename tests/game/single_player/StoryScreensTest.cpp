@@ -24,11 +24,6 @@ class StoryScreensTest : public Offscreen<StoryBackendTest> {
   }
 
   void Save(const char* name) { SaveInto("NINJA_STORY_SHOTS", name); }
-  // True when the pixel at (x, y from the top) has the windows' panel colour.
-  bool PanelAt(int x, int y) const {
-    const engine::Rgba8 p = renderer.PixelAt(x, y);
-    return std::abs(p.r - 24) < 8 && std::abs(p.g - 30) < 8 && std::abs(p.b - 48) < 8;
-  }
   int GoldPixels(int yTop0, int yTop1) const {
     int count = 0;
     for (int y = yTop0; y < yTop1; ++y) {
@@ -73,6 +68,19 @@ TEST_F(StoryScreensTest, StartClearAndFailureWindows) {
   EXPECT_TRUE(m->failedWindow->ActiveSelf());
   EXPECT_TRUE(PanelAt(100, HEIGHT / 2 + 200));
   EXPECT_FALSE(PanelAt(100, HEIGHT / 2 + 260)) << "the failure panel is 960 units high";
+}
+
+TEST_F(StoryScreensTest, PauseWindow) {
+  StoryGameManager* m = Enter(1);
+  ASSERT_NE(m, nullptr);
+  Tap();
+  Step(2);
+  m->Pause();
+  Step(2);
+  Save("story-pause.png");
+  ASSERT_TRUE(m->pauseWindow->ActiveSelf());
+  EXPECT_TRUE(PanelAt(WIDTH / 2, HEIGHT / 2 - 280));
+  EXPECT_FALSE(PanelAt(WIDTH / 2, HEIGHT / 2 - 300)) << "the pause panel is 1150 units high";
 }
 
 }  // namespace

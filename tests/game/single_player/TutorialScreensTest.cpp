@@ -82,5 +82,25 @@ TEST_F(TutorialScreensTest, TheGameMapAtTheSlideStep) {
   EXPECT_LT(pointer.b, 120) << "the pointer's yellow";
 }
 
+TEST_F(TutorialScreensTest, PauseAndClearWindows) {
+  TutorialManager* m = EnterTutorial();
+  ASSERT_NE(m, nullptr);
+  m->Pause();
+  Step(2);
+  Save("tutorial-pause.png");
+  ASSERT_TRUE(m->PauseWindow->ActiveSelf());
+  // Both panels are 1000 canvas units high around the centre: 500 pixels here.
+  EXPECT_TRUE(PanelAt(WIDTH / 2, HEIGHT / 2 - 240));
+  EXPECT_FALSE(PanelAt(WIDTH / 2, HEIGHT / 2 - 260));
+
+  m->Continue();
+  m->UpdateStage(TutorialManager::LAST_STEP);
+  Step(2);
+  Save("tutorial-clear.png");
+  ASSERT_TRUE(m->ClearWindow->ActiveSelf());
+  EXPECT_TRUE(PanelAt(WIDTH / 2, HEIGHT / 2 - 240));
+  EXPECT_FALSE(PanelAt(WIDTH / 2, HEIGHT / 2 - 260));
+}
+
 }  // namespace
 }  // namespace game::testing

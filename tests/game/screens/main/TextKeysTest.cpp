@@ -21,7 +21,6 @@
 #include "game/single_player/StoryMessages.h"
 #include "game/single_player/TrainingContent.h"
 #include "game/single_player/TrainingTexts.h"
-#include "game/single_player/TutorialTexts.h"
 #include "platform/localization/Localization.h"
 #include "tests/game/screens/main/MainScreenFixture.h"
 
@@ -85,19 +84,8 @@ std::vector<std::string_view> KeyConstants() {
       training_texts::TELEPORT_OFF,
       training_texts::KUNAI_ON,
       training_texts::KUNAI_OFF,
-      training_texts::RESPAWN_POINT,
       training_texts::TOUCH_RESPAWN_POINT,
       training_texts::STAGE_NOT_LOADED,
-      training_texts::PAUSE_TITLE,
-      training_texts::CONTINUE,
-      training_texts::RESTART,
-      training_texts::STORY,
-      training_texts::HOME,
-      tutorial_texts::PAUSE_TITLE,
-      tutorial_texts::CONTINUE,
-      tutorial_texts::RESTART,
-      tutorial_texts::HOME,
-      tutorial_texts::CLEAR_TITLE,
       shop_messages::SKIN_STORE_FAILED,
       shop_messages::WEAPON_STORE_FAILED,
       shop_messages::TRAP_STORE_FAILED,
@@ -116,7 +104,7 @@ std::vector<std::string_view> KeyConstants() {
       main_messages::NEEDS_SILVER,
       main_messages::RANK_LOADING,
       main_messages::RANK_LOAD_FAILED,
-      main_messages::ONLINE_NOT_READY,
+      main_messages::CONNECTING_RANK_SERVER,
       main_messages::SHARE_COPIED,
       main_messages::SHARE_SUBJECT,
       ad_messages::DAILY_LIMIT,

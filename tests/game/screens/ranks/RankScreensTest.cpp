@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/screens/ranks/RankTierWindow.h"
 #include "game/screens/ranks/ScoreWindow.h"
 #include "tests/game/screens/ranks/ScreenFixture.h"
@@ -8,7 +11,8 @@ namespace game::testing {
 namespace {
 
 // The rank windows drawn offscreen on the game's default 540 x 1110 window, saved into
-// $NINJA_SCREEN_SHOTS when it names a folder.
+// $NINJA_SCREEN_SHOTS when it names a folder. Every part the windows look for is in their
+// templates: no error line.
 using RankScreensTest = ScreenTest;
 
 TEST_F(RankScreensTest, AStageLeaderboardAndTheScoreBoard) {
@@ -31,6 +35,7 @@ TEST_F(RankScreensTest, AStageLeaderboardAndTheScoreBoard) {
   Step(2);
   Save("rank-rating.png");
   EXPECT_TRUE(PanelAt(WIDTH / 2, HEIGHT / 2 - 460));
+  EXPECT_EQ(UnexpectedErrors(), std::vector<std::string>{});
 }
 
 }  // namespace

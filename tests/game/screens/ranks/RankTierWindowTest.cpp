@@ -18,7 +18,8 @@ class RankTierWindowTest : public ScreenTest {
     window->Show(statistic);
     ASSERT_TRUE(StepUntil([&] { return window->IsShown() && !Backend()->IsLoading(); })) << statistic;
   }
-  int Rows() { return RankRows::Count(*window->Content); }
+  // The rows shown; none while the window has never opened (it finds its list then).
+  int Rows() { return window->Content ? RankRows::Count(*window->Content) : 0; }
   engine::GameObject& Row(int index) {
     return window->Content->transform().Children().at(static_cast<std::size_t>(index))->gameObject();
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/screens/ranks/RankRows.h"
+#include "game/screens/ranks/RanksComponents.h"
 #include "platform/toast/ToastView.h"
 #include "tests/game/single_player/StoryFixture.h"
 
@@ -24,7 +26,8 @@ namespace game::testing {
 
 // The menu windows on a screen canvas of the main scene, with a signed-up player on a real
 // backend on loopback (the story fixture's), players with records put straight into the
-// backend's store, and a player's hands: pressing buttons found by path, dragging lists.
+// backend's store, and a player's hands: pressing buttons found by path, dragging lists. The
+// rank windows' components are registered, as the game does, for the windows that open them.
 class ScreenTest : public StoryBackendTest {
  protected:
   static constexpr int WIDTH = engine::Screen::DEFAULT_WIDTH, HEIGHT = engine::Screen::DEFAULT_HEIGHT;
@@ -32,6 +35,7 @@ class ScreenTest : public StoryBackendTest {
   void SetUp() override {
     engine::Screen::SetSize(WIDTH, HEIGHT);
     StoryBackendTest::SetUp();
+    RegisterRanksComponents(engine::ComponentRegistry::Global());
     canvas = &engine::ui::CreateCanvas(E(), "Canvas")->gameObject();
   }
   void TearDown() override {
