@@ -6,21 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/headless/HeadlessHarness.h"
 #include "game/character/GameController.h"
 #include "game/character/Ninja.h"
-#include "tests/support/Frame.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/HeadlessEngineTest.h"
 
 namespace game::testing {
 
-// One headless engine for the character tests: one fixed step per frame of test_support::FRAME,
-// its settings on a scratch file, sound on the silent device, the content `install` registers
-// with "MainScene" loaded, and the error lines of the log collected.
-class CharacterTest : public ::testing::Test {
+// The shared headless engine for the character tests, with the content `install` registers and
+// "MainScene" loaded.
+class CharacterTest : public test_support::HeadlessEngineTest {
  protected:
   static constexpr float STEP = test_support::FRAME;
   static constexpr float FLOOR = 1.0f;  // the test maps' walking surface
@@ -29,10 +25,6 @@ class CharacterTest : public ::testing::Test {
     install(E());
     E().LoadSceneNow("MainScene");
   }
-
-  engine::Engine& E() { return harness.GetEngine(); }
-  void Step(int frames = 1) { harness.Step(frames); }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / STEP + 0.5f)); }
 
   engine::GameObject* LoadMap(std::string_view map) {
     engine::GameObject* root = E().Instantiate(map);
@@ -54,14 +46,7 @@ class CharacterTest : public ::testing::Test {
     return *ninja;
   }
 
-  test_support::ScratchFolder scratch{"ninja-character"};  // holds settings.json; outlives the engine
-  engine::HeadlessHarness harness{{.frameTime = STEP, .settingsFile = scratch.Path("settings.json")}};
-  std::vector<std::string> errors;
-
  private:
-  engine::ScopedLogSink sink_{[this](const engine::LogRecord& record) {
-    if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
-  }};
   GameController* controller_ = nullptr;
 };
 
