@@ -1,5 +1,7 @@
 #include "apps/ninja/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -47,7 +49,7 @@ int ParseStage(const std::string& text) {
 const char* CommandLine::Usage() {
   return "usage: ninja [--headless] [--scene NAME | --check-scene | --map PATH | --stage S-N [--training]]\n"
          "             [--frames N] [--input FILE] [--assets-extra DIR]... [--spawn X,Y] [--trace] [--record FILE]\n"
-         "             [--screenshot FILE] [--width W] [--height H] [--fullscreen]\n"
+         "             [--screenshot FILE] [--width W] [--height H] [--fullscreen] [--profile NAME]\n"
          "  --headless         run without window or sound and print what happens as JSON lines\n"
          "  --scene NAME       the scene to start in (default: the boot scene, then the main screen)\n"
          "  --check-scene      start in the visual check scene (controls, sprites, text, widgets)\n"
@@ -68,6 +70,8 @@ const char* CommandLine::Usage() {
          "  --width W          window width in pixels (default 540)\n"
          "  --height H         window height in pixels (default 1110)\n"
          "  --fullscreen       fill the screen\n"
+         "  --profile NAME     play as another player on this machine: settings, device identity and\n"
+         "                     log in the data folder's profiles/NAME (letters, digits, - and _)\n"
          "In a window F12 saves a screenshot into the data folder's screenshots/.\n";
 }
 
@@ -128,6 +132,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   size("--width", line.width);
   size("--height", line.height);
   flag("--fullscreen", line.fullscreen);
+  parser.Option("--profile", [&](const std::string& value) {
+    // The name becomes a folder name: nothing that could leave the profiles folder.
+    const bool plain =
+        !value.empty() && value.size() <= MAX_PROFILE_CHARACTERS && std::all_of(value.begin(), value.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+        });
+    if (!plain) {
+      return "--profile needs a name of 1 to " + std::to_string(MAX_PROFILE_CHARACTERS) +
+             " letters, digits, - or _, not \"" + value + "\"";
+    }
+    line.profile = value;
+    return std::string();
+  });
 
   const common::cli::CommandLineParser::Outcome outcome = parser.Parse(args);
   error = outcome.error;

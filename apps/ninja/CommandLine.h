@@ -14,6 +14,7 @@ struct CommandLine {
   static constexpr int MIN_WINDOW_SIZE = 64;    // pixels
   static constexpr int MAX_WINDOW_SIZE = 8192;  // pixels
   static constexpr std::int64_t DEFAULT_HEADLESS_FRAMES = 120;
+  static constexpr std::size_t MAX_PROFILE_CHARACTERS = 32;
 
   bool headless = false;
   bool help = false;
@@ -36,6 +37,8 @@ struct CommandLine {
   // A story stage to start in ("1-3": season 1, stage 3), as its map code; 0 when not given.
   int stage = 0;
   bool training = false;  // the stage opens in the training scene instead
+  // Another player on this machine: its own data folder (settings, device identity, log).
+  std::string profile;
 
   // nullopt with `error` set for an unknown flag, a missing value, a bad number or flags that
   // do not go together.

@@ -13,15 +13,18 @@
 #include "game/character/NinjaContent.h"
 #include "game/character/RopeContent.h"
 #include "game/character/WeaponContent.h"
+#include "game/chat/ChatContent.h"
 #include "game/core/CoreContent.h"
 #include "game/core/DisplayComponents.h"
 #include "game/core/Managers.h"
 #include "game/level_objects/LevelObjectsContent.h"
+#include "game/lobby/LobbyContent.h"
 #include "game/matches/MatchesContent.h"
 #include "game/screens/main/MainScreenContent.h"
 #include "game/single_player/SinglePlayerContent.h"
 #include "game/single_player/TrainingContent.h"
 #include "game/single_player/TutorialContent.h"
+#include "game/waiting_room/WaitingRoomContent.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/Register.h"
 
@@ -62,6 +65,9 @@ void InstallGame(engine::Engine& engine) {
   game::InstallTraining(engine);
   game::InstallTutorial(engine);
   game::InstallScreens(engine);
+  game::InstallLobby(engine);
+  game::InstallChat(engine);
+  game::InstallWaitingRoom(engine);
   RegisterCheckScene(engine);
 }
 

@@ -4,6 +4,7 @@
 
 #include "apps/ninja/CommandLine.h"
 #include "apps/ninja/GameContent.h"
+#include "apps/ninja/Profile.h"
 #include "apps/ninja/Runs.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   if (line->help) {
     std::cout << apps::CommandLine::Usage();
     return 0;
+  }
+  if (!line->profile.empty() && !apps::UseProfile(line->profile, error)) {
+    std::cerr << "ninja: " << error << "\n";
+    return 1;
   }
   apps::ConnectServices();
   return line->headless ? apps::RunHeadless(*line, std::cout) : apps::RunWindowed(*line);

@@ -316,6 +316,7 @@ void BackendManager::ConnectToRoomServer() {
         engine::Log::Error("Backend: no room ticket, so no room-server connection: " + ticket.error.message);
       }
       Toast::Show(platform::Localization::Get(msg::CONNECTION_POOR));
+      SetIsLoading(false);  // whoever waits for the connection waits in vain
       return;
     }
     const RoomConnector& connector = RoomConnectorSlot();

@@ -446,10 +446,11 @@ void Ninja::SynchronizeAnimation() { NinjaAnimation::Synchronize(gameObject()); 
 
 void Ninja::OnEvent(const mp::EventData& event) {
   if (event.Code != NetEvent::CHAT) return;
-  const mp::ValueArray* payload = event.CustomData.GetArray();
-  if (payload == nullptr || payload->empty()) return;
-  const auto sender = mp::AsString(payload->front());
-  if (!sender || *sender != PlayerName) return;
+  // The bubble belongs to the member the server stamped as the sender, not to the name the
+  // payload carries.
+  const mp::Room* room = Network().CurrentRoom();
+  const mp::Player* sender = room != nullptr ? room->FindPlayer(event.Sender) : nullptr;
+  if (sender == nullptr || sender->NickName() != PlayerName) return;
   StopRoutine("Chat");
   StartRoutine("Chat", ChatRoutine());
 }

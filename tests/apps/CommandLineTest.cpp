@@ -39,6 +39,12 @@ TEST(CommandLineTest, ReadsThePlayFlags) {
   const auto training = CommandLine::Parse({"--stage", "1-2", "--training"}, error);
   ASSERT_TRUE(training) << error;
   EXPECT_TRUE(training->training);
+
+  for (const std::string& name : Args{"alice", "Bot_2", "p-1", std::string(CommandLine::MAX_PROFILE_CHARACTERS, 'n')}) {
+    const auto profile = CommandLine::Parse({"--headless", "--profile", name}, error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(profile->profile, name);
+  }
 }
 
 TEST(CommandLineTest, RefusesWhatDoesNotGoTogether) {
@@ -68,6 +74,14 @@ TEST(CommandLineTest, RefusesWhatDoesNotGoTogether) {
       {{"--map", "Flat", "--input", "run.jsonl"}, "--input replays into a headless run; add --headless"},
       {{"--headless", "--map", "Flat", "--record", "r.jsonl"},
        "--record records play in a window; replay the file with --headless --input"},
+      {{"--profile", ""}, "--profile needs a name of 1 to 32 letters, digits, - or _, not \"\""},
+      {{"--profile", "../bob"}, "--profile needs a name of 1 to 32 letters, digits, - or _, not \"../bob\""},
+      {{"--profile", "a/b"}, "--profile needs a name of 1 to 32 letters, digits, - or _, not \"a/b\""},
+      {{"--profile", "bob smith"}, "--profile needs a name of 1 to 32 letters, digits, - or _, not \"bob smith\""},
+      {{"--profile", "."}, "--profile needs a name of 1 to 32 letters, digits, - or _, not \".\""},
+      {{"--profile", "닌자"}, "--profile needs a name of 1 to 32 letters, digits, - or _, not \"닌자\""},
+      {{"--profile", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"},
+       "--profile needs a name of 1 to 32 letters, digits, - or _, not \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\""},
   };
   for (const auto& test : cases) {
     std::string error;

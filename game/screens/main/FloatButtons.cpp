@@ -11,10 +11,13 @@
 #include "engine/ui/UISystem.h"
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
+#include "game/core/SceneNames.h"
+#include "game/ranked/RankGameWindow.h"
 #include "game/screens/common/ScreenServices.h"
 #include "game/screens/common/WindowTemplate.h"
 #include "game/screens/main/MainMessages.h"
 #include "platform/localization/Localization.h"
+#include "platform/multiplayer/MultiplayerService.h"
 #include "platform/toast/Toast.h"
 
 namespace game {
@@ -51,8 +54,7 @@ void FloatButtons::OnNormalClicked() {
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   backend->CheckDeviceId([](bool sameDevice) {
-    // The lobby is not in this build; the player hears so instead of entering it.
-    if (sameDevice) platform::Toast::Show(platform::Localization::Get(msg::ONLINE_NOT_READY));
+    if (sameDevice) Managers::LoadScene(SceneNames::LOBBY);
   });
 }
 
@@ -61,12 +63,26 @@ void FloatButtons::OnRankClicked() {
   IBackendManager* backend = Managers::CurrentBackend();
   if (backend == nullptr) return;
   if (backend->Rank() != 0) {
-    // Ranked matchmaking is not in this build.
-    platform::Toast::Show(platform::Localization::Get(msg::ONLINE_NOT_READY));
+    if (Network().IsConnectedAndReady()) {
+      if (RankGameWindow* window = rankGameWindow.Get()) window->Show();
+      return;
+    }
+    backend->ConnectToRoomServer();
+    platform::Toast::Show(platform::Localization::Get(msg::CONNECTING_RANK_SERVER));
+    backend->SetIsLoading(true);
     return;
   }
   platform::Toast::Show(platform::Localization::Get(msg::RANK_LOADING));
   backend->GetStatistics({}, [] { platform::Toast::Show(platform::Localization::Get(msg::RANK_LOAD_FAILED)); });
+}
+
+void FloatButtons::OnConnectedToMaster() {
+  if (RankGameWindow* window = rankGameWindow.Get()) window->Show();
+  if (IBackendManager* backend = Managers::CurrentBackend()) backend->SetIsLoading(false);
+}
+
+void FloatButtons::OnDisconnected(platform::multiplayer::DisconnectCause) {
+  if (IBackendManager* backend = Managers::CurrentBackend()) backend->SetIsLoading(false);
 }
 
 void FloatButtons::Show() {

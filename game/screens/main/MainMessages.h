@@ -11,8 +11,7 @@ inline constexpr std::string_view NEEDS_STAGE_THREE = "needs_stage_three";
 inline constexpr std::string_view NEEDS_SILVER = "needs_silver";
 inline constexpr std::string_view RANK_LOADING = "rank_loading";
 inline constexpr std::string_view RANK_LOAD_FAILED = "rank_load_failed";
-// Online rooms and ranked matchmaking are not in this build: where they would open, this shows.
-inline constexpr std::string_view ONLINE_NOT_READY = "online_not_ready";
+inline constexpr std::string_view CONNECTING_RANK_SERVER = "connecting_rank_server";
 inline constexpr std::string_view SHARE_COPIED = "share_copied";
 
 // The share message: its subject, followed by the store page address.

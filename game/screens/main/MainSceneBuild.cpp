@@ -10,9 +10,11 @@
 #include "game/core/CoreContent.h"
 #include "game/core/LoadingCircle.h"
 #include "game/core/ResourcePaths.h"
+#include "game/ranked/RankGameWindow.h"
 #include "game/screens/common/WindowTemplate.h"
 #include "game/screens/inventory/InventoryWindow.h"
 #include "game/screens/inventory/SkinIndicator.h"
+#include "game/screens/main/FloatButtons.h"
 #include "game/screens/main/MainScene.h"
 #include "game/screens/main/SettingWindow.h"
 #include "game/screens/ranks/ScoreWindow.h"
@@ -67,6 +69,9 @@ MainScene* BuildMainScene(engine::Engine& engine) {
   screens::InstantiateWindow(*ui, ShopWindow::TEMPLATE);
   screens::InstantiateWindow(*ui, NoSilverWindow::TEMPLATE);
   screens::InstantiateWindow(*ui, InventoryWindow::TEMPLATE);
+  if (auto* buttons = screens::PartOf<FloatButtons>(*ui, "FloatButtons")) {
+    buttons->rankGameWindow = screens::InstantiateWindow<RankGameWindow>(*ui, RankGameWindow::TEMPLATE);
+  }
   ScoreWindow::Build(*ui);
   screens::InstantiateWindow(*ui, SettingWindow::TEMPLATE);
   screens::InstantiateWindow(*ui, SettingWindow::CREDIT_TEMPLATE);

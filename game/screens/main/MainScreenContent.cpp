@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "game/core/SceneNames.h"
+#include "game/ranked/RankedContent.h"
 #include "game/screens/inventory/InventoryComponents.h"
 #include "game/screens/main/BootScene.h"
 #include "game/screens/main/FloatButtons.h"
@@ -37,7 +38,7 @@ void InstallScreens(engine::Engine& engine) {
   RegisterInventoryComponents(registry);
   RegisterRanksComponents(registry);
   RegisterStoryWindowComponents(registry);
-  UpdateWindow::Install(engine);
+  InstallRanked(engine);  // the ranked search window the online button opens
   engine.Scenes().Register(std::string(BOOT_SCENE), [](engine::Engine& e) { BuildBootScene(e); });
   engine.Scenes().Register(std::string(SceneNames::MAIN), [](engine::Engine& e) { BuildMainScene(e); });
 }

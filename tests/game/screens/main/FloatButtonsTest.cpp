@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/backend/BackendMessages.h"
+#include "game/core/SceneNames.h"
 #include "game/screens/main/FloatButtons.h"
 #include "game/screens/main/MainMessages.h"
 #include "tests/game/screens/main/MainScreenFixture.h"
@@ -73,30 +74,47 @@ TEST_F(FloatButtonsTest, APressOutsideClosesThePairAndAPressOnItDoesNot) {
   EXPECT_FALSE(PairShown());
 }
 
-TEST_F(FloatButtonsTest, NormalAndRankedPlayCheckTheAccountBeforeSayingOnlinePlayIsNotReady) {
+TEST_F(FloatButtonsTest, RankedPlayConnectsFirstAndNormalPlayOpensTheLobbyAfterTheDeviceCheck) {
+  E().Scenes().Register(std::string(SceneNames::LOBBY), [](engine::Engine&) {});  // the lobby's own tests cover it
   SignedUp("checker");
   Account().SetStage(3);
   PressOnline();
   ASSERT_TRUE(PairShown());
-  platform::Toast::ClearHistory();
-  Press(Float("Pair/NormalButton"));
-  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(msg::ONLINE_NOT_READY)); })) << "the device check passes";
-  EXPECT_TRUE(Account().IsLogin());
-  EXPECT_EQ(E().ActiveSceneName(), SceneNames::MAIN);
 
+  // Not connected: the ranked button connects, busy, and says so. This backend signs no room
+  // tickets, so the connector is never called, the failure is reported and the busy flag goes.
+  int connects = 0;
+  BackendManager::SetRoomConnector(
+      {[&](const std::string&, const std::string&, const std::string&) { ++connects; }, [] {}});
   platform::Toast::ClearHistory();
   ASSERT_NE(Account().Rank(), 0);
   Press(Float("Pair/RankButton"));
-  EXPECT_TRUE(Toasted(Localized(msg::ONLINE_NOT_READY)));
+  EXPECT_TRUE(Toasted(Localized(msg::CONNECTING_RANK_SERVER)));
+  EXPECT_TRUE(Account().IsLoading());
+  ASSERT_TRUE(StepUntil([&] { return Toasted(Localized(backend_messages::CONNECTION_POOR)); }));
+  EXPECT_FALSE(Account().IsLoading());
+  EXPECT_EQ(connects, 0);
+  EXPECT_EQ(E().ActiveSceneName(), SceneNames::MAIN);
+  BackendManager::SetRoomConnector({});
 
-  // Signed in on another device since: the normal button signs this one out.
+  Press(Float("Pair/NormalButton"));
+  ASSERT_TRUE(StepUntil([&] { return E().ActiveSceneName() == SceneNames::LOBBY; })) << "the device check passes";
+  EXPECT_TRUE(Account().IsLogin());
+}
+
+TEST_F(FloatButtonsTest, NormalPlayFromAnotherDeviceSignsOutInsteadOfOpeningTheLobby) {
+  E().Scenes().Register(std::string(SceneNames::LOBBY), [](engine::Engine&) {});
+  SignedUp("checker");
+  Account().SetStage(3);
+  PressOnline();
+  ASSERT_TRUE(PairShown());
   server->GetStore().UpdateUserData(Account().Id(), {{"DeviceId", "another-device"}});
   platform::Toast::ClearHistory();
   Press(Float("Pair/NormalButton"));
   ASSERT_TRUE(StepUntil([&] { return !Account().IsLogin(); }));
   Settle(5);
   EXPECT_TRUE(Toasted(Localized(backend_messages::OTHER_DEVICE)));
-  EXPECT_FALSE(Toasted(Localized(msg::ONLINE_NOT_READY)));
+  EXPECT_EQ(E().ActiveSceneName(), SceneNames::MAIN);
 }
 
 }  // namespace
