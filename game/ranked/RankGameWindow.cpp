@@ -105,14 +105,19 @@ void RankGameWindow::FindRankGame() {
     Network().LeaveRoom();  // leaving resets the window
     return;
   }
-  IBackendManager* backend = Backend("check the device before searching");
+  CheckDeviceThen("check the device before searching", &RankGameWindow::Search);
+}
+
+void RankGameWindow::CheckDeviceThen(std::string_view what, void (RankGameWindow::*next)()) {
+  IBackendManager* backend = Backend(what);
   if (backend == nullptr) return;
   const engine::Ref<RankGameWindow> self = this;
-  backend->CheckDeviceId([self](bool sameDevice) {
+  // Signed in elsewhere since: the window closes (disconnecting) instead.
+  backend->CheckDeviceId([self, next](bool sameDevice) {
     RankGameWindow* window = self.Get();
     if (window == nullptr) return;
     if (sameDevice) {
-      window->Search();
+      (window->*next)();
     } else {
       window->Hide();
     }
@@ -160,18 +165,7 @@ void RankGameWindow::OnCreateRoomFailed(mp::ErrorCode, const std::string& messag
 }
 
 void RankGameWindow::OnPlayerEnteredRoom(mp::Player&) {
-  IBackendManager* backend = Backend("check the device before the match");
-  if (backend == nullptr) return;
-  const engine::Ref<RankGameWindow> self = this;
-  backend->CheckDeviceId([self](bool sameDevice) {
-    RankGameWindow* window = self.Get();
-    if (window == nullptr) return;
-    if (sameDevice) {
-      window->StartMatch();
-    } else {
-      window->Hide();
-    }
-  });
+  CheckDeviceThen("check the device before the match", &RankGameWindow::StartMatch);
 }
 
 void RankGameWindow::StartMatch() {

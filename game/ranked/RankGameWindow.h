@@ -71,6 +71,8 @@ class RankGameWindow : public platform::multiplayer::NetworkBehaviour {
   static void Register(engine::ComponentRegistry& registry);
 
  private:
+  // Runs `next` once the backend confirms this device still holds the account.
+  void CheckDeviceThen(std::string_view what, void (RankGameWindow::*next)());
   void ResetWindow();
   void SetTexts(std::string_view message, std::string_view button);
   void Search();

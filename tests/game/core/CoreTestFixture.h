@@ -28,6 +28,7 @@
 #include "game/core/IBackendManager.h"
 #include "game/core/Managers.h"
 #include "game/core/SettingManager.h"
+#include "tests/game/core/NullManagers.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace engine {
@@ -53,12 +54,11 @@ inline void NoteStartup(std::vector<std::string>& startups, const char* name) {
   startups.push_back(settingsReady ? std::string(name) : std::string(name) + " before settings");
 }
 
-class FakeBackend final : public IBackendManager {
+class FakeBackend final : public NullBackendManager {
  public:
   FakeBackend(const OwnedItems& owned, std::vector<std::string>& startups, bool startsLater)
       : owned_(owned), startups_(startups), startsLater_(startsLater) {}
 
-  ManagerStatus status() const override { return status_; }
   // Started at once, or left Initializing until FinishStartup when it starts later.
   void Startup() override {
     NoteStartup(startups_, "backend");
@@ -69,82 +69,24 @@ class FakeBackend final : public IBackendManager {
   std::vector<std::string> Weapons() const override { return owned_.weapons; }
   std::vector<std::string> Traps() const override { return owned_.traps; }
 
-  // The rest is not used by the core.
-  std::int32_t EXP() const override { return 0; }
-  std::int32_t Gold() const override { return 0; }
-  bool IsLogin() const override { return false; }
   std::int32_t Level() const override { return 0; }
-  float MyBest() const override { return 0.0f; }
-  bool NoAd() const override { return true; }
-  std::int32_t Rank() const override { return 0; }
-  std::int32_t Silver() const override { return 0; }
-  std::int32_t Stage() const override { return 0; }
-  void SetStage(std::int32_t) override {}
-  bool IsTester() const override { return false; }
-  bool IsBetaVersion() const override { return false; }
-  float WorldBest() const override { return 0.0f; }
-  const std::map<std::string, LeaderboardData>& MyBests() const override { return myBests_; }
-  const std::map<std::string, std::vector<LeaderboardData>>& WorldBests() const override { return worldBests_; }
-  bool IsLoading() const override { return false; }
-  void SetIsLoading(bool) override {}
-  const std::string& UserName() const override { return empty_; }
-  const std::string& Id() const override { return empty_; }
-  void AddFriend(const platform::multiplayer::Player&) override {}
-  void ChangeNickName(const std::string&, std::int32_t, Callback) override {}
-  void IncrementStage(std::int32_t) override {}
-  void ConnectToRoomServer() override {}
-  void CreateUser(const std::string&, Callback) override {}
-  void Login() override {}
-  void PCLogin(const std::string&, Callback) override {}
-  void Logout() override {}
-  void CheckDeviceId(std::function<void(bool)>) override {}
-  void DodgeRankPanalty() override {}
-  void DodgeSilverPenalty() override {}
-  void ExchangeGold(Callback, Callback) override {}
-  void GetStoreItems(const std::string&, StoreCallback, Callback) override {}
-  void PurchaseItem(const std::string&, const StoreItem&, Callback, Callback) override {}
-  void UpdateGold(std::int32_t, Callback, Callback) override {}
-  void UpdateSilver(std::int32_t, Callback, Callback) override {}
-  void ReceiveItem(const std::string&, Callback) override {}
-  void GetMyRankLeaderboard(LeaderboardCallback) override {}
-  void GetMyBest(std::int32_t) override {}
-  void GetWorldBests(std::int32_t) override {}
-  void GetStatistics(Callback, Callback) override {}
-  void GetTotalRankLeaderboard(std::int32_t, LeaderboardCallback) override {}
-  void MoreScores(const std::string&, std::int32_t, LeaderboardCallback) override {}
-  void GetClearPlayers(const std::string&, std::function<void(std::int32_t)>, Callback) override {}
-  void ReportScore(std::int32_t, float) override {}
-  void UpdateEXP(std::int32_t) override {}
-  void UpdateRank(std::int32_t, Callback, Callback) override {}
-  void GetWorldMultiRank(LeaderboardCallback, Callback) override {}
-  void GetMyMultiRank(LeaderboardCallback, Callback) override {}
 
  private:
   const OwnedItems& owned_;
   std::vector<std::string>& startups_;
   bool startsLater_;
-  ManagerStatus status_ = ManagerStatus::Shutdown;
-  std::map<std::string, LeaderboardData> myBests_;
-  std::map<std::string, std::vector<LeaderboardData>> worldBests_;
-  std::string empty_;
 };
 
-class FakeAd final : public IAdManager {
+class FakeAd final : public NullAdManager {
  public:
   explicit FakeAd(std::vector<std::string>& startups) : startups_(startups) {}
-  ManagerStatus status() const override { return status_; }
   void Startup() override {
     NoteStartup(startups_, "ad");
     status_ = ManagerStatus::Started;
   }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-  void ShowInterstitial() override {}
-  void ShowReward() override {}
 
  private:
   std::vector<std::string>& startups_;
-  ManagerStatus status_ = ManagerStatus::Shutdown;
 };
 
 struct LogLine {

@@ -43,6 +43,7 @@
 #include "platform/multiplayer/Register.h"
 #include "platform/toast/Toast.h"
 #include "platform/toast/ToastView.h"
+#include "tests/game/core/NullManagers.h"
 #include "tests/support/room/ClientRoom.h"
 
 namespace game::testing {
@@ -58,7 +59,7 @@ using test_support::Transport;
 // The backend manager as the lobby uses it: the silver balance, the busy flag, the device
 // check (answering `deviceConfirmed`) and the room-server connection, which connects the
 // engine's service with the room ticket the test room gave it.
-class LobbyBackend final : public IBackendManager {
+class LobbyBackend final : public NullBackendManager {
  public:
   static inline std::int32_t startingSilver = 0;
   static inline bool deviceConfirmed = true;
@@ -68,8 +69,6 @@ class LobbyBackend final : public IBackendManager {
   int connects = 0;
   int deviceChecks = 0;
 
-  ManagerStatus status() const override { return status_; }
-  void Startup() override { status_ = ManagerStatus::Started; }
   std::int32_t Silver() const override { return silver; }
   bool IsLoading() const override { return loading; }
   void SetIsLoading(bool value) override { loading = value; }
@@ -82,74 +81,18 @@ class LobbyBackend final : public IBackendManager {
     if (callback) callback(deviceConfirmed);
   }
 
-  // The rest is not used by the lobby.
-  std::int32_t EXP() const override { return 0; }
-  std::int32_t Gold() const override { return 0; }
   bool IsLogin() const override { return true; }
-  std::int32_t Level() const override { return 1; }
-  float MyBest() const override { return 0.0f; }
   bool NoAd() const override { return false; }
   std::int32_t Rank() const override { return 1000; }
   std::int32_t Stage() const override { return 3; }
-  void SetStage(std::int32_t) override {}
-  bool IsTester() const override { return false; }
-  bool IsBetaVersion() const override { return false; }
-  std::vector<std::string> Characters() const override { return {}; }
-  std::vector<std::string> Traps() const override { return {}; }
-  std::vector<std::string> Weapons() const override { return {}; }
-  float WorldBest() const override { return 0.0f; }
-  const std::map<std::string, LeaderboardData>& MyBests() const override { return myBests_; }
-  const std::map<std::string, std::vector<LeaderboardData>>& WorldBests() const override { return worldBests_; }
-  const std::string& UserName() const override { return empty_; }
-  const std::string& Id() const override { return empty_; }
-  void AddFriend(const platform::multiplayer::Player&) override {}
-  void ChangeNickName(const std::string&, std::int32_t, Callback) override {}
-  void IncrementStage(std::int32_t) override {}
-  void CreateUser(const std::string&, Callback) override {}
-  void Login() override {}
-  void PCLogin(const std::string&, Callback) override {}
-  void Logout() override {}
-  void DodgeRankPanalty() override {}
-  void DodgeSilverPenalty() override {}
-  void ExchangeGold(Callback, Callback) override {}
-  void GetStoreItems(const std::string&, StoreCallback, Callback) override {}
-  void PurchaseItem(const std::string&, const StoreItem&, Callback, Callback) override {}
-  void UpdateGold(std::int32_t, Callback, Callback) override {}
-  void UpdateSilver(std::int32_t, Callback, Callback) override {}
-  void ReceiveItem(const std::string&, Callback) override {}
-  void GetMyRankLeaderboard(LeaderboardCallback) override {}
-  void GetMyBest(std::int32_t) override {}
-  void GetWorldBests(std::int32_t) override {}
-  void GetStatistics(Callback, Callback) override {}
-  void GetTotalRankLeaderboard(std::int32_t, LeaderboardCallback) override {}
-  void MoreScores(const std::string&, std::int32_t, LeaderboardCallback) override {}
-  void GetClearPlayers(const std::string&, std::function<void(std::int32_t)>, Callback) override {}
-  void ReportScore(std::int32_t, float) override {}
-  void UpdateEXP(std::int32_t) override {}
-  void UpdateRank(std::int32_t, Callback, Callback) override {}
-  void GetWorldMultiRank(LeaderboardCallback, Callback) override {}
-  void GetMyMultiRank(LeaderboardCallback, Callback) override {}
-
- private:
-  ManagerStatus status_ = ManagerStatus::Shutdown;
-  std::map<std::string, LeaderboardData> myBests_;
-  std::map<std::string, std::vector<LeaderboardData>> worldBests_;
-  std::string empty_;
 };
 
 // Counts what the lobby asks of the advertising manager.
-class CountingAd final : public IAdManager {
+class CountingAd final : public NullAdManager {
  public:
   int banners = 0, interstitials = 0;
-  ManagerStatus status() const override { return status_; }
-  void Startup() override { status_ = ManagerStatus::Started; }
   void ShowBanner() override { ++banners; }
-  void HideBanner() override {}
   void ShowInterstitial() override { ++interstitials; }
-  void ShowReward() override {}
-
- private:
-  ManagerStatus status_ = ManagerStatus::Shutdown;
 };
 
 // What a room owner (a bare session) creates.

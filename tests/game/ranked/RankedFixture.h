@@ -26,13 +26,14 @@
 #include "game/screens/ranks/RanksComponents.h"
 #include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
+#include "tests/game/core/NullManagers.h"
 #include "tests/support/room/ClientRoom.h"
 
 namespace game::testing {
 
 // The backend as the ranked window uses it: a rating, an id and the device check, which
 // answers in the next frame (as the backend does, in a later frame) with `sameDevice`.
-class RankBackend final : public IBackendManager {
+class RankBackend final : public NullBackendManager {
  public:
   std::int32_t rating = 1000;
   std::string id;
@@ -52,59 +53,10 @@ class RankBackend final : public IBackendManager {
     engine::Engine::Current().Post([callback] { callback({}); });
   }
 
-  // The rest is not used by the ranked window.
   ManagerStatus status() const override { return ManagerStatus::Started; }
   void Startup() override {}
-  std::int32_t EXP() const override { return 0; }
-  std::int32_t Gold() const override { return 0; }
-  std::int32_t Level() const override { return 1; }
-  float MyBest() const override { return 0.0f; }
-  bool NoAd() const override { return true; }
-  std::int32_t Silver() const override { return 0; }
   std::int32_t Stage() const override { return 16; }
-  void SetStage(std::int32_t) override {}
-  bool IsTester() const override { return false; }
-  bool IsBetaVersion() const override { return false; }
-  std::vector<std::string> Characters() const override { return {}; }
-  std::vector<std::string> Traps() const override { return {}; }
-  std::vector<std::string> Weapons() const override { return {}; }
-  float WorldBest() const override { return 0.0f; }
-  const std::map<std::string, LeaderboardData>& MyBests() const override { return myBests_; }
-  const std::map<std::string, std::vector<LeaderboardData>>& WorldBests() const override { return worldBests_; }
-  bool IsLoading() const override { return false; }
-  void SetIsLoading(bool) override {}
   const std::string& UserName() const override { return id; }
-  void AddFriend(const platform::multiplayer::Player&) override {}
-  void ChangeNickName(const std::string&, std::int32_t, Callback) override {}
-  void IncrementStage(std::int32_t) override {}
-  void ConnectToRoomServer() override {}
-  void CreateUser(const std::string&, Callback) override {}
-  void Login() override {}
-  void PCLogin(const std::string&, Callback) override {}
-  void Logout() override {}
-  void DodgeRankPanalty() override {}
-  void DodgeSilverPenalty() override {}
-  void ExchangeGold(Callback, Callback) override {}
-  void GetStoreItems(const std::string&, StoreCallback, Callback) override {}
-  void PurchaseItem(const std::string&, const StoreItem&, Callback, Callback) override {}
-  void UpdateGold(std::int32_t, Callback, Callback) override {}
-  void UpdateSilver(std::int32_t, Callback, Callback) override {}
-  void ReceiveItem(const std::string&, Callback) override {}
-  void GetMyRankLeaderboard(LeaderboardCallback) override {}
-  void GetMyBest(std::int32_t) override {}
-  void GetWorldBests(std::int32_t) override {}
-  void GetStatistics(Callback, Callback) override {}
-  void GetTotalRankLeaderboard(std::int32_t, LeaderboardCallback) override {}
-  void GetClearPlayers(const std::string&, std::function<void(std::int32_t)>, Callback) override {}
-  void ReportScore(std::int32_t, float) override {}
-  void UpdateEXP(std::int32_t) override {}
-  void UpdateRank(std::int32_t, Callback, Callback) override {}
-  void GetWorldMultiRank(LeaderboardCallback, Callback) override {}
-  void GetMyMultiRank(LeaderboardCallback, Callback) override {}
-
- private:
-  std::map<std::string, LeaderboardData> myBests_;
-  std::map<std::string, std::vector<LeaderboardData>> worldBests_;
 };
 
 // Game clients of the shared test room on a main-screen-like scene: the bootstrap with a
