@@ -7,6 +7,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/CircleBar.h"
 #include "game/core/GameLayers.h"
 #include "game/level_objects/DissolveEffect.h"
@@ -50,6 +51,8 @@ TEST_F(BossFightTest, EachHitDrainsOneEnergyFeverMessageShowsOnceAndZeroClears) 
   EXPECT_EQ(manager->energy, 5);
   EXPECT_TRUE(manager->IsFever());
   EXPECT_TRUE(message.ActiveSelf());
+  ASSERT_NE(message.GetComponent<engine::Text>(), nullptr);
+  EXPECT_EQ(message.GetComponent<engine::Text>()->text, "보스가 분노했습니다!");
   EXPECT_NEAR(bar->fillAmount, 5.0f / 15.0f, 1e-5f);
   StepSeconds(Map25Manager::MESSAGE_TIME - 0.2f);
   EXPECT_TRUE(message.ActiveSelf()) << "shown for 4 seconds";
