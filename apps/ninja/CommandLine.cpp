@@ -50,6 +50,7 @@ const char* CommandLine::Usage() {
   return "usage: ninja [--headless] [--scene NAME | --check-scene | --map PATH | --stage S-N [--training]]\n"
          "             [--frames N] [--input FILE] [--assets-extra DIR]... [--spawn X,Y] [--trace] [--record FILE]\n"
          "             [--screenshot FILE] [--width W] [--height H] [--fullscreen] [--profile NAME]\n"
+         "             [--room-server HOST:PORT]\n"
          "  --headless         run without window or sound and print what happens as JSON lines\n"
          "  --scene NAME       the scene to start in (default: the boot scene, then the main screen)\n"
          "  --check-scene      start in the visual check scene (controls, sprites, text, widgets)\n"
@@ -72,6 +73,8 @@ const char* CommandLine::Usage() {
          "  --fullscreen       fill the screen\n"
          "  --profile NAME     play as another player on this machine: settings, device identity and\n"
          "                     log in the data folder's profiles/NAME (letters, digits, - and _)\n"
+         "  --room-server HOST:PORT  the room server for online play (default: $NINJA_ROOM_ADDRESS\n"
+         "                     and $NINJA_ROOM_PORT, else 127.0.0.1:7420, where play.sh starts one)\n"
          "In a window F12 saves a screenshot into the data folder's screenshots/.\n";
 }
 
@@ -143,6 +146,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
              " letters, digits, - or _, not \"" + value + "\"";
     }
     line.profile = value;
+    return std::string();
+  });
+  parser.Option("--room-server", [&](const std::string& value) {
+    const std::size_t colon = value.rfind(':');
+    const std::string host = colon == std::string::npos ? std::string() : value.substr(0, colon);
+    int port = 0;
+    const bool plainHost = !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
+      return std::isspace(static_cast<unsigned char>(c)) != 0 || std::iscntrl(static_cast<unsigned char>(c)) != 0;
+    });
+    if (!plainHost || !ParseWhole(value.substr(colon + 1), port) || port < 1 || port > 65535) {
+      return "--room-server needs HOST:PORT with a port from 1 to 65535, not \"" + value + "\"";
+    }
+    line.roomServerHost = host;
+    line.roomServerPort = static_cast<std::uint16_t>(port);
     return std::string();
   });
 

@@ -39,6 +39,10 @@ struct CommandLine {
   bool training = false;  // the stage opens in the training scene instead
   // Another player on this machine: its own data folder (settings, device identity, log).
   std::string profile;
+  // The room server to play online against (HOST:PORT); empty: $NINJA_ROOM_ADDRESS and
+  // $NINJA_ROOM_PORT, else 127.0.0.1:7420.
+  std::string roomServerHost;
+  std::uint16_t roomServerPort = 0;
 
   // nullopt with `error` set for an unknown flag, a missing value, a bad number or flags that
   // do not go together.

@@ -1,6 +1,9 @@
 // The game client: in a window by default, or headless (--headless) printing JSON lines.
 
+#include <stdlib.h>
+
 #include <iostream>
+#include <string>
 
 #include "apps/ninja/CommandLine.h"
 #include "apps/ninja/GameContent.h"
@@ -21,6 +24,11 @@ int main(int argc, char** argv) {
   if (!line->profile.empty() && !apps::UseProfile(line->profile, error)) {
     std::cerr << "ninja: " << error << "\n";
     return 1;
+  }
+  if (!line->roomServerHost.empty()) {
+    // Every engine's multiplayer service reads its server from these when it is made.
+    ::setenv("NINJA_ROOM_ADDRESS", line->roomServerHost.c_str(), 1);
+    ::setenv("NINJA_ROOM_PORT", std::to_string(line->roomServerPort).c_str(), 1);
   }
   apps::ConnectServices();
   return line->headless ? apps::RunHeadless(*line, std::cout) : apps::RunWindowed(*line);

@@ -40,6 +40,11 @@ TEST(CommandLineTest, ReadsThePlayFlags) {
   ASSERT_TRUE(training) << error;
   EXPECT_TRUE(training->training);
 
+  const auto server = CommandLine::Parse({"--room-server", "rooms.example.org:7500"}, error);
+  ASSERT_TRUE(server) << error;
+  EXPECT_EQ(server->roomServerHost, "rooms.example.org");
+  EXPECT_EQ(server->roomServerPort, 7500);
+
   for (const std::string& name : Args{"alice", "Bot_2", "p-1", std::string(CommandLine::MAX_PROFILE_CHARACTERS, 'n')}) {
     const auto profile = CommandLine::Parse({"--headless", "--profile", name}, error);
     ASSERT_TRUE(profile) << error;
