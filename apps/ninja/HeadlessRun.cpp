@@ -1,7 +1,11 @@
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "apps/ninja/GameContent.h"
 #include "apps/ninja/KeyRecorder.h"
@@ -17,6 +21,7 @@
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "platform/events/EventBus.h"
 #include "platform/toast/ToastView.h"
 
@@ -62,6 +67,35 @@ class OffscreenScreenshot : public engine::EngineModule {
   bool saved_ = false;
   bool failed_ = false;
 };
+
+// What a wait line waits for: "event:NAME", that game event was broadcast in this run;
+// "scene:NAME", that scene is the active one; else a path, the object there exists and is
+// active (and with "showing", its text contains that).
+// While it has not come, each frame also lasts its frame time in real time, so a run waiting
+// for another process (a server, another client) neither spins nor runs its game clock ahead
+// of the world's.
+void WaitForStates(engine::Engine& engine, engine::InputScript& script, const std::set<std::string>& events,
+                   float frameTime) {
+  script.SetWaitCheck([&engine, &events, frameTime](const engine::ScriptLine& line) {
+    constexpr std::string_view EVENT_PREFIX = "event:";
+    constexpr std::string_view SCENE_PREFIX = "scene:";
+    const std::string state = line.data["wait"].get<std::string>();
+    if (state.starts_with(EVENT_PREFIX)) {
+      if (events.count(state.substr(EVENT_PREFIX.size())) != 0) return true;
+    } else if (state.starts_with(SCENE_PREFIX)) {
+      if (engine.ActiveSceneName() == state.substr(SCENE_PREFIX.size())) return true;
+    } else if (const engine::GameObject* object = engine.Find(state, true);
+               object != nullptr && object->ActiveInHierarchy()) {
+      const engine::Text* text = object->GetComponent<engine::Text>();
+      if (!line.data.contains("showing") ||
+          (text != nullptr && text->text.find(line.data["showing"].get<std::string>()) != std::string::npos)) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::duration<float>(frameTime));
+    return false;
+  });
+}
 
 int Refuse(const std::string& error) {
   std::cerr << "ninja: " << error << "\n";
@@ -111,11 +145,18 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
     report = std::make_unique<NinjaReport>(engine, runner, *start.Map(),
                                            NinjaReport::Options{.trace = line.trace, .lastFrame = options.frames});
   }
-  const int observer = platform::EventBus::AddBroadcastObserver([&runner](std::string_view name) {
+  std::set<std::string> events;  // broadcast so far, for the script's waits
+  const int observer = platform::EventBus::AddBroadcastObserver([&runner, &events](std::string_view name) {
     runner.Emit("event", {{"name", name}});
+    events.emplace(name);
   });
+  if (options.script) WaitForStates(engine, *options.script, events, options.frameTime);
   int result = runner.Run(options);
   platform::EventBus::RemoveBroadcastObserver(observer);
+  if (options.script && !options.script->WaitFailure().empty()) {
+    runner.Emit("error", {{"text", options.script->WaitFailure()}});
+    result = 1;
+  }
   if (result == 0 && start.Map() != nullptr && !start.Map()->Failure().empty()) result = Refuse(start.Map()->Failure());
   if (screenshot && result == 0 && ((!screenshot->Saved() && !screenshot->Save()) || screenshot->Failed())) result = 1;
   return result;

@@ -42,13 +42,24 @@ std::string Validate(const nlohmann::json& line) {
   }
   if (line.contains("text") && !line["text"].is_string()) return "\"text\" must be a string";
   if (line.contains("query") && !line["query"].is_string()) return "\"query\" must be a string";
+  if (line.contains("wait") && !line["wait"].is_string()) return "\"wait\" must be a string";
+  for (const char* part : {"within", "showing"}) {
+    if (line.contains(part) && !line.contains("wait")) return "\"" + std::string(part) + "\" belongs to a wait line";
+  }
+  if (line.contains("showing") && !line["showing"].is_string()) return "\"showing\" must be a string";
+  if (line.contains("within")) {
+    if (!line["within"].is_number_integer() || line["within"].get<std::int64_t>() < 1) {
+      return "\"within\" must be a number of frames of at least 1";
+    }
+  }
   return {};
 }
 
 }  // namespace
 
 bool InputScript::IsInputKey(std::string_view key) {
-  static constexpr std::string_view INPUT_KEYS[] = {"frame", "key", "down", "pointer", "x", "y", "finger", "text"};
+  static constexpr std::string_view INPUT_KEYS[] = {"frame",  "key",  "down", "pointer", "x",      "y",
+                                                    "finger", "text", "wait", "within",  "showing"};
   for (std::string_view known : INPUT_KEYS) {
     if (known == key) return true;
   }
@@ -119,11 +130,32 @@ std::vector<const ScriptLine*> InputScript::LinesFor(std::int64_t frame) const {
   return found;
 }
 
+bool InputScript::WaitPasses(const ScriptLine& line, std::int64_t frame) const {
+  if (!waitFailure_.empty()) return false;
+  const std::string target = line.data["wait"].get<std::string>();
+  if (!waitCheck_ || waitCheck_(line)) {
+    waitingSince_ = 0;
+    return true;
+  }
+  if (waitingSince_ == 0) waitingSince_ = frame;
+  const std::int64_t within = line.data.value("within", DEFAULT_WAIT_FRAMES);
+  if (frame - waitingSince_ + 1 >= within) {
+    waitFailure_ = "input line " + std::to_string(line.lineNumber) + ": \"" + target + "\" did not come within " +
+                   std::to_string(within) + " frames";
+  }
+  return false;
+}
+
 std::vector<const ScriptLine*> InputScript::Apply(std::int64_t frame, InputState& input) const {
   std::vector<const ScriptLine*> rest;
-  for (const ScriptLine* line : LinesFor(frame)) {
-    const nlohmann::json& data = line->data;
-    bool consumed = false;
+  for (; next_ < lines_.size() && lines_[next_].frame + held_ <= frame; ++next_) {
+    const ScriptLine& line = lines_[next_];
+    const nlohmann::json& data = line.data;
+    if (data.contains("wait") && !WaitPasses(line, frame)) {
+      held_ = frame + 1 - line.frame;  // checked again next frame; the lines after it move on
+      break;
+    }
+    bool consumed = data.contains("wait");
     if (data.contains("key")) {
       input.QueueKey(*KeyFromName(data["key"].get<std::string>()), data["down"].get<bool>());
       consumed = true;
@@ -139,7 +171,7 @@ std::vector<const ScriptLine*> InputScript::Apply(std::int64_t frame, InputState
       input.QueueText(data["text"].get<std::string>());
       consumed = true;
     }
-    if (!consumed || HasOtherKeys(data)) rest.push_back(line);
+    if (!consumed || HasOtherKeys(data)) rest.push_back(&line);
   }
   return rest;
 }

@@ -37,6 +37,27 @@ echo '{"frame": 2, "broadcast": 7}' >"$scratch/badbroadcast.jsonl"
 check "a broadcast that is no event name is refused" \
   bash -c "test $rc -eq 2 && grep -q 'input line 1: \"broadcast\" must be an event name' '$scratch/out'"
 
+# A wait line holds the script until its object is active (showing a text), its event was
+# broadcast or its scene is loaded; one that holds past its "within" stops the script and
+# fails the run, naming the line.
+printf '%s\n' '{"frame": 3, "broadcast": "PC_LOGIN"}' '{"frame": 3, "wait": "MainCanvas/LoginWindow", "within": 5}' \
+  '{"frame": 3, "wait": "event:PC_LOGIN", "within": 5}' '{"frame": 3, "wait": "scene:MainScene", "within": 5}' \
+  '{"frame": 3, "wait": "MainCanvas/SeasonText", "showing": "시즌 1", "within": 5}' \
+  '{"frame": 4, "query": "MainCanvas/LoginWindow/Background"}' >"$scratch/wait.jsonl"
+"$ninja" --headless --frames 6 --input "$scratch/wait.jsonl" >"$scratch/out" 2>&1; rc=$?
+check "waits for an active object, its text, a broadcast event and a scene pass" \
+  bash -c "test $rc -eq 0 && grep '\"type\":\"object\"' '$scratch/out' | grep -q '\"name\":\"Background\"'"
+# Neither an inactive object nor an active one showing another text lets the script on.
+for wait in '"wait": "MainCanvas/LoginWindow"' '"wait": "MainCanvas/SeasonText", "showing": "시즌 9"'; do
+  printf '%s\n' "{\"frame\": 2, $wait, \"within\": 4}" '{"frame": 3, "query": "Managers"}' >"$scratch/waitlong.jsonl"
+  "$ninja" --headless --frames 12 --input "$scratch/waitlong.jsonl" >"$scratch/out" 2>&1; rc=$?
+  target=$(echo "$wait" | cut -d'"' -f4)
+  check "a wait past its limit fails the run ($wait)" test "$rc" -eq 1
+  check "the failed wait is named with its line ($wait)" \
+    grep -qF "input line 1: \\\"$target\\\" did not come within 4 frames" "$scratch/out"
+  check "the lines after a failed wait do not run ($wait)" bash -c "! grep -q '\"type\":\"object\"' '$scratch/out'"
+done
+
 # A scripted query reports the bootstrap object.
 printf '%s\n' '{"frame": 2, "query": "Managers/MusicSource"}' >"$scratch/input.jsonl"
 "$ninja" --headless --frames 2 --input "$scratch/input.jsonl" >"$scratch/out" 2>&1; rc=$?

@@ -43,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"{\"frame\": 2, \"pointer\": \"down\", \"x\": 1, \"y\": 2, \"finger\": 4294967296}",
                                 "\"finger\" must be an integer that fits an int"},
                       BadScript{"{\"frame\": 2, \"pointer\": \"up\", \"x\": 1, \"y\": 2, \"finger\": 1.5}",
-                                "\"finger\" must be an integer that fits an int"}));
+                                "\"finger\" must be an integer that fits an int"},
+                      BadScript{"{\"frame\": 2, \"wait\": 5}", "\"wait\" must be a string"},
+                      BadScript{"{\"frame\": 2, \"query\": \"x\", \"within\": 3}", "\"within\" belongs to a wait line"},
+                      BadScript{"{\"frame\": 2, \"showing\": \"1\"}", "\"showing\" belongs to a wait line"},
+                      BadScript{"{\"frame\": 2, \"wait\": \"x\", \"showing\": 1}", "\"showing\" must be a string"},
+                      BadScript{"{\"frame\": 2, \"wait\": \"x\", \"within\": 0}",
+                                "\"within\" must be a number of frames of at least 1"}));
 
 TEST(InputScriptTest, LinesOutOfFrameOrderAreRefusedNamingTheLine) {
   std::istringstream in(
@@ -159,6 +165,48 @@ TEST_F(HeadlessRunnerTest, ProgramsExtendTheScriptWithTheirOwnCommands) {
   ASSERT_EQ(runner.Run(options), 0);
   EXPECT_EQ(seen, (std::vector<std::int64_t>{2}));
   EXPECT_THAT(out.str(), HasSubstr("\"type\":\"teleported\",\"to\":[1,2]"));
+}
+
+TEST_F(HeadlessRunnerTest, AWaitHoldsTheLinesAfterItUntilItsStateComes) {
+  HeadlessRunner runner(engine, out);
+  HeadlessRunner::Options options;
+  options.frames = 10;
+  options.script = Script(
+      "{\"frame\": 2, \"key\": \"space\", \"down\": true}\n"
+      "{\"frame\": 3, \"wait\": \"ready\"}\n"
+      "{\"frame\": 3, \"key\": \"space\", \"down\": false}\n"
+      "{\"frame\": 5, \"key\": \"space\", \"down\": true}\n"
+      "{\"frame\": 6, \"key\": \"space\", \"down\": false}\n");
+  std::vector<std::string> asked;
+  // "ready" comes once five frames have run, so the wait passes before frame 6.
+  options.script->SetWaitCheck([&](const ScriptLine& line) {
+    asked.push_back(line.data["wait"].get<std::string>());
+    return engine.GetClock().frameCount >= 5;
+  });
+  ASSERT_EQ(runner.Run(options), 0);
+  // Held from frame 3 to 5: the release due in frame 3 comes in frame 6, and the press due
+  // in frame 5 three frames late as well.
+  EXPECT_EQ(watcher->heldFrames, (std::vector<std::int64_t>{2, 3, 4, 5, 8}));
+  EXPECT_EQ(asked, std::vector<std::string>(4, "ready"));
+  EXPECT_EQ(options.script->WaitFailure(), "");
+}
+
+TEST_F(HeadlessRunnerTest, AWaitThatHoldsPastItsLimitStopsTheScriptAndSaysWhere) {
+  HeadlessRunner runner(engine, out);
+  HeadlessRunner::Options options;
+  options.frames = 12;
+  options.script = Script(
+      "{\"frame\": 2, \"wait\": \"Door/Open\", \"within\": 3}\n"
+      "{\"frame\": 2, \"key\": \"space\", \"down\": true}\n");
+  int checks = 0;
+  options.script->SetWaitCheck([&](const ScriptLine&) {
+    ++checks;
+    return false;
+  });
+  ASSERT_EQ(runner.Run(options), 0);
+  EXPECT_EQ(options.script->WaitFailure(), "input line 1: \"Door/Open\" did not come within 3 frames");
+  EXPECT_EQ(checks, 3);  // not asked again once it gave up
+  EXPECT_TRUE(watcher->heldFrames.empty());
 }
 
 }  // namespace
