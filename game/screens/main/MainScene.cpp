@@ -42,6 +42,13 @@ void MainScene::Awake() {
   oldVersion_ = platform::EventSubscription(GameEvent::OLD_VERSION, [this] { ShowUpdateWindow(); });
   newUser_ = platform::EventSubscription(GameEvent::NEW_USER, [this] { ShowNewUserWindow(); });
   pcLogin_ = platform::EventSubscription(GameEvent::PC_LOGIN, [this] { ShowLoginWindow(); });
+  // Signed in since (a tester's custom id) to an account that has its name: the nickname the
+  // device's new account asked for is not needed, and its window would cover the screen.
+  userUpdated_ = platform::EventSubscription(GameEvent::USER_UPDATED, [this] {
+    const IBackendManager* backend = Managers::CurrentBackend();
+    engine::GameObject* window = NewUserWindow.Get();
+    if (backend != nullptr && backend->IsLogin() && window != nullptr) window->SetActive(false);
+  });
 }
 
 void MainScene::WireScreen() {

@@ -68,7 +68,7 @@ class MainScene : public engine::Component {
   void ShowLoginWindow();
   engine::InputField* Field(const engine::Ref<engine::GameObject>& window, std::string_view name) const;
 
-  platform::EventSubscription oldVersion_, newUser_, pcLogin_;
+  platform::EventSubscription oldVersion_, newUser_, pcLogin_, userUpdated_;
 };
 
 }  // namespace game

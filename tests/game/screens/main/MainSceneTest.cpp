@@ -109,6 +109,7 @@ TEST_F(MainScreenTest, TheCustomIdSignInStartsFromTheLastIdAndClosesOnSuccess) {
   ASSERT_TRUE(StepUntil([&] { return ShownAt(Ui("NewUserWindow")); }));
   const std::string id = "tester-7";
   const std::string account = server->GetStore().CreateCustomIdAccount(id);
+  server->GetStore().GrantName(account, "tester7");
   E().Settings().SetString(SettingManager::TESTER_ID_KEY, id);
   platform::EventBus::Broadcast(GameEvent::PC_LOGIN);
   ASSERT_TRUE(ShownAt(Ui("LoginWindow")));
@@ -117,6 +118,7 @@ TEST_F(MainScreenTest, TheCustomIdSignInStartsFromTheLastIdAndClosesOnSuccess) {
   Press(Ui("LoginWindow/Background/Confirm"));
   ASSERT_TRUE(StepUntil([&] { return !ShownAt(Ui("LoginWindow")); }));
   EXPECT_TRUE(StepUntil([&] { return Account().Id() == account; }));
+  EXPECT_TRUE(StepUntil([&] { return !ShownAt(Ui("NewUserWindow")); })) << "the named account needs no nickname";
 }
 
 TEST_F(MainScreenTest, TheIndicatorFollowsTheBusyFlag) {
