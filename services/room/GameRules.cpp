@@ -80,9 +80,13 @@ bool MayWriteOwnProperty(const Room& room, const Member& member, const std::stri
     const bool teamRoom = IsTeamRoom(room);
     const std::int32_t expected = room_keys::TeamFor(teamRoom, member.actor, member.peer->nickname);
     const std::int32_t* number = value.GetInt();
-    // A team room's reader takes a missing team for 0 and writes it so.
-    const bool missing = member.properties.find(room_keys::TEAM) == member.properties.end();
-    if (number != nullptr && (*number == expected || (teamRoom && missing && *number == 0))) return true;
+    // The game's team reader takes a missing team for 0 and writes it so (in a solo room too,
+    // where the nickname hash decides and the 0 is never read); writing again what it holds
+    // changes nothing.
+    const auto held = member.properties.find(room_keys::TEAM);
+    const bool missing = held == member.properties.end();
+    const bool unchanged = !missing && held->second == value;
+    if (number != nullptr && (*number == expected || (missing && *number == 0) || unchanged)) return true;
     why = "a member's own \"team\" is " + std::to_string(expected) + " here; the master client changes it";
     return false;
   }

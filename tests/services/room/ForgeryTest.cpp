@@ -94,6 +94,7 @@ TEST_F(ForgeryTest, EachForgeryIsRefusedAndTheHonestMessageGoesThrough) {
       {"a member writing the room", &bob, Own(0, "map", Value(2)), Operation::SetProperties},
       {"a member writing another's ready", &bob, Own(3, "ready", Value(true)), Operation::SetProperties},
       {"the master writing another's ready", &alice, Own(3, "ready", Value(true)), OK},
+      {"team 0 while one has none, as the game's reader writes it", &bob, Own(2, "team", Value(0)), OK},
       {"the master writing another's team", &alice, Own(2, "team", Value(12345)), OK},
       // A member's own properties: what the game writes for itself.
       {"getting ready by oneself", &bob, Own(2, "ready", Value(true)), Operation::SetProperties},
