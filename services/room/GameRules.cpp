@@ -80,13 +80,15 @@ bool MayWriteOwnProperty(const Room& room, const Member& member, const std::stri
     const bool teamRoom = IsTeamRoom(room);
     const std::int32_t expected = room_keys::TeamFor(teamRoom, member.actor, member.peer->nickname);
     const std::int32_t* number = value.GetInt();
-    // The game's team reader takes a missing team for 0 and writes it so (in a solo room too,
-    // where the nickname hash decides and the 0 is never read); writing again what it holds
-    // changes nothing.
+    // The game's team reader takes a missing team for 0 and writes it so, also while its own
+    // write of the team is on its way. In a solo room the nickname hash decides and that 0 is
+    // never read; in a team room it is taken only while the member has no team. Writing again
+    // what it holds changes nothing.
     const auto held = member.properties.find(room_keys::TEAM);
     const bool missing = held == member.properties.end();
     const bool unchanged = !missing && held->second == value;
-    if (number != nullptr && (*number == expected || (missing && *number == 0) || unchanged)) return true;
+    const bool readersZero = number != nullptr && *number == 0 && (missing || !teamRoom);
+    if (number != nullptr && (*number == expected || readersZero || unchanged)) return true;
     why = "a member's own \"team\" is " + std::to_string(expected) + " here; the master client changes it";
     return false;
   }

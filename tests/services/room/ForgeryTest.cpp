@@ -102,6 +102,7 @@ TEST_F(ForgeryTest, EachForgeryIsRefusedAndTheHonestMessageGoesThrough) {
       {"clearing one's ready", &bob, Own(2, "ready", Value(false)), OK},
       {"a team of one's choosing", &bob, Own(2, "team", Value(1)), Operation::SetProperties},
       {"one's solo team, the nickname hash", &bob, Own(2, "team", Value(bobTeam)), OK},
+      {"the reader's 0 in a solo room, where the hash decides", &bob, Own(2, "team", Value(0)), OK},
       {"stepping back to spectate", &carol, Own(3, "isPlayer", Value(false)), OK},
       {"a seat while both are taken", &carol, Own(3, "isPlayer", Value(true)), Operation::SetProperties},
       {"a seat one holds already", &bob, Own(2, "isPlayer", Value(true)), OK},
@@ -185,6 +186,14 @@ TEST_F(ForgeryTest, ATeamRoomsOwnTeamIsTheActorParity) {
     member.Send(Own(2, "team", Value(c.team)));
     Pump();
     EXPECT_EQ(member.Last<protocol::ErrorReply>() == nullptr, c.accepted) << c.team;
+  }
+  // Actor 3's team is 1; the reader's 0 is taken while it has none, not over its team.
+  RawClient& third = InRoom("carol", "room", false);
+  for (const Case& c : {Case{1, true}, Case{0, false}, Case{1, true}}) {
+    third.Clear();
+    third.Send(Own(3, "team", Value(c.team)));
+    Pump();
+    EXPECT_EQ(third.Last<protocol::ErrorReply>() == nullptr, c.accepted) << "carol " << c.team;
   }
 }
 
