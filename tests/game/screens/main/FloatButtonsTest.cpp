@@ -5,6 +5,7 @@
 #include "game/backend/BackendMessages.h"
 #include "game/core/SceneNames.h"
 #include "game/screens/main/FloatButtons.h"
+#include "game/screens/main/MainBackground.h"
 #include "game/screens/main/MainMessages.h"
 #include "tests/game/screens/main/MainScreenFixture.h"
 
@@ -54,6 +55,21 @@ TEST_F(FloatButtonsTest, OnlinePlayOpensForASignedInPlayerPastStageThreeWithoutD
   }
   EXPECT_EQ(PressOnline(), "");
   EXPECT_FALSE(PairShown()) << "the button closes what it opened";
+}
+
+// The pair as a player sees it over the main screen, saved into $NINJA_SCREEN_SHOTS.
+TEST_F(FloatButtonsTest, ThePairDrawsOverTheMainScreen) {
+  At(Ui("Background"))->GetComponent<MainBackground>()->SetEnabled(false);
+  SignedUp("online");
+  Account().SetStage(3);
+  Draw();
+  Step(200);  // past the toasts
+  PressOnline();
+  ASSERT_TRUE(PairShown());
+  Step(10);  // grown to its size
+  EXPECT_EQ(TextAt(Float("Pair/NormalButton/Text")), Localized("normal_match"));
+  EXPECT_EQ(TextAt(Float("Pair/RankButton/Text")), Localized("rank_match"));
+  Save("main-online.png");
 }
 
 TEST_F(FloatButtonsTest, APressOutsideClosesThePairAndAPressOnItDoesNot) {
