@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const auto file = fuzz::ScratchFolder::Write("ko.json", bytes);
 
-  platform::Localization::SetTable({{"fuzz.before", "앞"}});
+  platform::Localization::SetTable({{"fuzz.before", "kept"}});
   std::vector<std::string> errors;
   engine::ScopedLogSink sink([&](const engine::LogRecord& record) {
     if (record.level == engine::LogLevel::Error) errors.push_back(record.text);
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!loaded) {
     fuzz::Require(errors.size() == 1 && errors.front().find(file.string()) != std::string::npos,
                   "a refused locale file is reported once, by name");
-    fuzz::Require(platform::Localization::Get("fuzz.before") == "앞", "a refused file leaves the table as it was");
+    fuzz::Require(platform::Localization::Get("fuzz.before") == "kept", "a refused file leaves the table as it was");
     return 0;
   }
   fuzz::Require(errors.empty(), "an accepted locale file logs no error");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -32,10 +33,14 @@
 #include "game/core/CircleBar.h"
 #include "game/core/CoreContent.h"
 #include "game/core/LoadingCircle.h"
+#include "platform/localization/Localization.h"
 #include "platform/toast/Toast.h"
 
 namespace apps {
 namespace {
+
+// The scene's sample texts, from the locale table like every text on screen.
+std::string T(std::string_view key) { return platform::Localization::Get(key); }
 
 using engine::Color;
 using engine::Vec2;
@@ -182,7 +187,7 @@ void BuildWorld(engine::Engine& engine, const CheckSceneOptions& options) {
   tagCanvas->sortingOrder = 20;
   engine::Text* name = engine::ui::CreateText(*tag, "Name", {}, "", 30, Color::White());
   name->GetComponent<engine::RectTransform>()->Stretch();
-  name->SetLiteral("<b>닌자</b>");
+  name->SetLiteral(T("check_name"));
 
   std::minstd_rand random(17);
   std::uniform_real_distribution<float> x(-2.2f, 2.2f), y(-2.5f, 5.5f), turn(0.0f, 360.0f);
@@ -205,41 +210,39 @@ void BuildWorld(engine::Engine& engine, const CheckSceneOptions& options) {
 void BuildTexts(engine::GameObject& canvas) {
   engine::Image* header = engine::ui::CreateImage(canvas, "Header", {{0.5f, 1.0f}, {0.0f, -90.0f}, {1440.0f, 180.0f}},
                                                   Color::FromBytes(12, 16, 28, 230));
-  engine::ui::CreateText(header->gameObject(), "Title", {{0.5f, 0.5f}, {}, {1400.0f, 160.0f}},
-                         "<b>화면 점검</b> <size=44><color=#9fd0ff>렌더링 · 입력 · 위젯</color></size>", 70);
+  engine::ui::CreateText(header->gameObject(), "Title", {{0.5f, 0.5f}, {}, {1400.0f, 160.0f}}, T("check_title"), 70);
   engine::Image* panel = engine::ui::CreateImage(
       canvas, "MessagePanel", {{0.0f, 1.0f}, {365.0f, -480.0f}, {690.0f, 560.0f}}, Color::FromBytes(10, 14, 24, 200));
-  engine::ui::CreateText(
-      panel->gameObject(), "Message", {{0.5f, 0.5f}, {}, {650.0f, 540.0f}},
-      "<size=100>함정 설치</size>\n<size=200>15</size>\n\b<size=60>방향키: 좌우 반전\n공격키: 함정 설치</size>", 60);
-  engine::ui::CreateText(canvas, "Styles", {{0.0f, 1.0f}, {365.0f, -820.0f}, {690.0f, 90.0f}},
-                         "<color=#ff6060>빨강</color> <b>굵게</b> <size=30>작게</size> 보통", 48);
+  engine::ui::CreateText(panel->gameObject(), "Message", {{0.5f, 0.5f}, {}, {650.0f, 540.0f}}, T("check_message"), 60);
+  engine::ui::CreateText(canvas, "Styles", {{0.0f, 1.0f}, {365.0f, -820.0f}, {690.0f, 90.0f}}, T("check_styles"), 48);
 }
 
 void BuildWidgets(engine::GameObject& canvas) {
   const float x = -365.0f;
-  engine::ui::CreateButton(canvas, "Button", {{1.0f, 1.0f}, {x, -270.0f}, {640.0f, 100.0f}}, "확인");
+  engine::ui::CreateButton(canvas, "Button", {{1.0f, 1.0f}, {x, -270.0f}, {640.0f, 100.0f}}, T("check_button"));
   engine::GameObject* toggles =
       engine::ui::CreateElement(canvas, "Toggles", {{1.0f, 1.0f}, {x, -390.0f}, {640.0f, 90.0f}});
   auto* group = toggles->AddComponent<engine::ToggleGroup>();
   auto* layout = toggles->AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 20.0f;
-  engine::ui::CreateToggle(*toggles, "Solo", {{0.5f, 0.5f}, {}, {300.0f, 80.0f}}, "솔로", true)->SetGroup(group);
-  engine::ui::CreateToggle(*toggles, "Team", {{0.5f, 0.5f}, {}, {300.0f, 80.0f}}, "팀", false)->SetGroup(group);
+  engine::ui::CreateToggle(*toggles, "Solo", {{0.5f, 0.5f}, {}, {300.0f, 80.0f}}, T("check_solo"), true)
+      ->SetGroup(group);
+  engine::ui::CreateToggle(*toggles, "Team", {{0.5f, 0.5f}, {}, {300.0f, 80.0f}}, T("check_team"), false)
+      ->SetGroup(group);
   engine::ui::CreateDropdown(canvas, "Dropdown", {{1.0f, 1.0f}, {x, -510.0f}, {640.0f, 100.0f}},
-                             {"레이싱", "서바이벌"});
+                             {T("check_racing"), T("check_survival")});
   engine::ui::CreateSlider(canvas, "Slider", {{1.0f, 1.0f}, {x, -620.0f}, {600.0f, 30.0f}}, 0.0f, 1.0f, 0.65f);
   engine::InputField* field = engine::ui::CreateInputField(
-      canvas, "Nickname", {{1.0f, 1.0f}, {x, -730.0f}, {640.0f, 100.0f}}, "닉네임을 입력하세요");
-  field->SetTextWithoutNotify("<b>닌자</b>");
+      canvas, "Nickname", {{1.0f, 1.0f}, {x, -730.0f}, {640.0f, 100.0f}}, T("check_nickname_hint"));
+  field->SetTextWithoutNotify(T("check_name"));
   field->gameObject().AddComponent<CheckChatBox>();
 
   engine::ScrollRect* scroll =
       engine::ui::CreateScrollView(canvas, "RoomList", {{0.0f, 1.0f}, {365.0f, -1070.0f}, {690.0f, 380.0f}});
   for (int i = 1; i <= 8; ++i) {
-    engine::Button* row =
-        engine::ui::CreateButton(engine::ui::ScrollContent(*scroll), "Room", {{0.5f, 0.5f}, {}, {600.0f, 80.0f}},
-                                 "방 " + std::to_string(i), Color::FromBytes(60, 80, 120));
+    engine::Button* row = engine::ui::CreateButton(
+        engine::ui::ScrollContent(*scroll), "Room", {{0.5f, 0.5f}, {}, {600.0f, 80.0f}},
+        platform::Localization::Format("check_room", {std::to_string(i)}), Color::FromBytes(60, 80, 120));
     (void)row;
   }
   scroll->SetVerticalNormalizedPosition(1.0f);
@@ -262,7 +265,7 @@ void BuildWidgets(engine::GameObject& canvas) {
   auto* fade = faded->AddComponent<engine::CanvasGroup>();
   fade->alpha = 0.5f;
   fade->blocksRaycasts = false;
-  engine::ui::CreateButton(*faded, "FadedButton", {{0.5f, 0.5f}, {}, {640.0f, 100.0f}}, "반투명 그룹",
+  engine::ui::CreateButton(*faded, "FadedButton", {{0.5f, 0.5f}, {}, {640.0f, 100.0f}}, T("check_faded"),
                            Color::FromBytes(200, 90, 160));
 
   // Loading spinner, radial progress and an energy bar.
@@ -312,8 +315,8 @@ void BuildScene(engine::Engine& engine, const CheckSceneOptions& options) {
   controller->SetWeaponCount(2);
   controller->UpdateWeaponReloadTimer(0.6f);
 
-  platform::Toast::Show("점검 장면을 불러왔습니다");
-  platform::Toast::Show("토스트는 쌓여서 <b>모두</b> 보입니다");
+  platform::Toast::Show(T("check_loaded"));
+  platform::Toast::Show(T("check_toasts"));
 }
 
 }  // namespace

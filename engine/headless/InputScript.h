@@ -19,7 +19,7 @@ namespace engine {
 // 1) in which it applies; lines come in frame order (several may share a frame). Recognised lines:
 //   {"frame": 3, "key": "space", "down": true}
 //   {"frame": 5, "pointer": "down" | "move" | "up", "x": 100, "y": 200, "finger": 0}
-//   {"frame": 6, "text": "닌자"}
+//   {"frame": 6, "text": "kunai"}   (typed text, any UTF-8)
 //   {"frame": 9, "query": "Managers/MusicSource"}
 //   {"frame": 10, "wait": "LobbyCanvas/RoomWindow", "within": 1800}
 //   {"frame": 11, "wait": "LobbyCanvas/Title/Status", "showing": "1"}

@@ -32,8 +32,8 @@ struct Constants {
       {"title2-1", "title2-2", "title2-3", "title2-4", "title2-5", "title2-6", "title2-7", "title2-8"},
   }};
 
-  // Localization keys of the multiplayer map choices; entry 0 ("랜 덤" in the table, with the
-  // space) picks a random map.
+  // Localization keys of the multiplayer map choices; entry 0 (the table's "random_map", whose
+  // text keeps its inner space) picks a random map.
   static constexpr auto RacingMaps = std::to_array<std::string_view>(
       {"random_map", "title1-2", "title1-3", "title1-5", "title1-6", "title1-8", "title2-1", "title2-3", "title2-4"});
   static constexpr auto SurvivalMaps = std::to_array<std::string_view>({"random_map", "survival_fire", "survival_sky"});

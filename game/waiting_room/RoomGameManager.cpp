@@ -34,7 +34,7 @@
 #include "game/screens/common/WindowTemplate.h"
 #include "game/screens/inventory/InventoryWindow.h"
 #include "game/waiting_room/RoomTexts.h"
-#include "game/waiting_room/SpectatorHelper.h"
+#include "game/waiting_room/WatchModes.h"
 #include "platform/localization/Localization.h"
 #include "platform/multiplayer/MultiplayerService.h"
 #include "platform/multiplayer/NetworkView.h"

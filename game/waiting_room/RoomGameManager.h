@@ -39,7 +39,7 @@ class RoomGameManager : public platform::multiplayer::NetworkBehaviour {
  public:
   static constexpr std::string_view TEMPLATE = "UI/WaitingRoom/RoomCanvas";
   static constexpr std::string_view PLAYER_ENTRY = "UI/WaitingRoom/PlayerEntry";
-  static constexpr std::string_view SPECTATOR_ENTRY = "UI/WaitingRoom/SpectatorEntry";
+  static constexpr std::string_view SPECTATOR_ENTRY = "UI/WaitingRoom/WatcherEntry";
   static constexpr std::string_view PRACTICE_MAP = "Multi/Room";
   static constexpr std::string_view START_TIMER = "StartTimer";
 

@@ -20,7 +20,7 @@
 #include "game/screens/common/WindowTemplate.h"
 #include "game/screens/inventory/InventoryWindow.h"
 #include "game/waiting_room/RoomGameManager.h"
-#include "game/waiting_room/SpectatorHelper.h"
+#include "game/waiting_room/WatchModes.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 // Watching: the spectate refusals, the spectator's camera helper and what a spectator hears.
 #include "engine/render/FollowCamera.h"
-#include "game/waiting_room/SpectatorHelper.h"
+#include "game/waiting_room/WatchModes.h"
 #include "tests/game/waiting_room/WaitingRoomFixture.h"
 
 namespace game::testing {

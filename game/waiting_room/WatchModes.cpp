@@ -1,4 +1,4 @@
-#include "game/waiting_room/SpectatorHelper.h"
+#include "game/waiting_room/WatchModes.h"
 
 #include <algorithm>
 #include <string>
