@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIBuilder.h"
 #include "tests/game/chat/ChatFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace game::testing {
 namespace {
@@ -157,10 +158,7 @@ TEST_F(ChatTest, Screens) {
   e.OwnedModule<engine::RenderModule>().SetTarget(&renderer);
   auto save = [&](const char* name) {
     room.Step(2);
-    const char* folder = std::getenv("NINJA_SCREEN_SHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    std::string error;
-    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
+    test_support::SaveScreenshot(renderer, name);
   };
   save("chat-shown.png");
   // The panel covers the top of the screen from 0.93 of its height.

@@ -44,6 +44,7 @@
 #include "platform/toast/Toast.h"
 #include "platform/toast/ToastView.h"
 #include "tests/game/core/NullManagers.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/room/ClientRoom.h"
 
 namespace game::testing {
@@ -270,10 +271,7 @@ class LobbyTest : public ::testing::Test {
   }
   void Shoot(const char* name) {
     room_.Step(3);
-    const char* folder = std::getenv("NINJA_SCREEN_SHOTS");
-    if (folder == nullptr || *folder == '\0' || !renderer_) return;
-    std::string error;
-    EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(folder) / name, &error)) << error;
+    if (renderer_) test_support::SaveScreenshot(*renderer_, name);
   }
 
   static constexpr int WIDTH = 540, HEIGHT = 1110;

@@ -9,6 +9,7 @@
 #include "game/core/Constants.h"
 #include "game/screens/ranks/RankTierWindow.h"
 #include "tests/game/ranked/RankedFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace game::testing {
 namespace {
@@ -177,10 +178,7 @@ TEST_F(RankedTest, Screens) {
   me.E().OwnedModule<engine::RenderModule>().SetTarget(&renderer);
   auto save = [&](const char* name) {
     room.Step(2);
-    const char* folder = std::getenv("NINJA_SCREEN_SHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    std::string error;
-    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
+    test_support::SaveScreenshot(renderer, name);
   };
   save("ranked-idle.png");
   Press(me, "Search");

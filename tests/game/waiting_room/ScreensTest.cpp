@@ -7,6 +7,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
 #include "tests/game/waiting_room/WaitingRoomFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace game::testing {
 namespace {
@@ -24,10 +25,7 @@ class WaitingRoomScreensTest : public WaitingRoomTest {
     camera->SetEnabled(true);
     client.E().OwnedModule<engine::RenderModule>().SetTarget(renderer_.get());
     room.Step(3);
-    if (const char* folder = std::getenv("NINJA_SCREEN_SHOTS"); folder != nullptr && *folder != '\0') {
-      std::string error;
-      EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(folder) / name, &error)) << error;
-    }
+    test_support::SaveScreenshot(*renderer_, name);
     return *renderer_;
   }
   void TearDown() override {

@@ -21,6 +21,7 @@
 #include "game/screens/ranks/RanksComponents.h"
 #include "platform/toast/ToastView.h"
 #include "tests/game/single_player/StoryFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace game::testing {
 
@@ -108,10 +109,7 @@ class ScreenTest : public StoryBackendTest {
     return std::abs(p.r - 24) < 8 && std::abs(p.g - 30) < 8 && std::abs(p.b - 48) < 8;
   }
   void Save(const char* name) {
-    const char* folder = std::getenv("NINJA_SCREEN_SHOTS");
-    if (folder == nullptr || *folder == '\0' || !renderer_) return;
-    std::string error;
-    EXPECT_TRUE(renderer_->SavePng(std::filesystem::path(folder) / name, &error)) << error;
+    if (renderer_) test_support::SaveScreenshot(*renderer_, name);
   }
 
   engine::GameObject* canvas = nullptr;

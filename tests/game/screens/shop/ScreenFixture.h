@@ -22,6 +22,7 @@
 #include "game/screens/common/WindowTemplate.h"
 #include "game/screens/shop/ShopComponents.h"
 #include "tests/game/single_player/StoryFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace game::testing {
 
@@ -128,10 +129,7 @@ class ScreenShotTest : public ScreenTest {
   // Draws a few frames (layout, then the pictures) and saves the last one as `name`.
   void Shoot(const char* name) {
     Step(3);
-    const char* folder = std::getenv("NINJA_SCREEN_SHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    std::string error;
-    EXPECT_TRUE(renderer.SavePng(std::filesystem::path(folder) / name, &error)) << error;
+    test_support::SaveScreenshot(renderer, name);
   }
 
   engine::Renderer renderer{WIDTH, HEIGHT};
