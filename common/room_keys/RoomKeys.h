@@ -20,6 +20,7 @@ inline constexpr std::string_view IS_TRAP = "isTrap";   // bool
 inline constexpr std::string_view PLAYERS = "players";  // int: members who play
 inline constexpr std::string_view CREATOR_RANK = "C0";  // int: ranked room creator's rating
 inline constexpr std::string_view CREATOR_ID = "C1";    // string: ranked room creator's backend id
+inline constexpr std::string_view MATCH_ID = "matchId";  // string: the running match, written by the server at its start
 // Reserved room properties, which the server reads itself. PASSWORD: a string; when not
 // empty, a join must send the same password; never sent to anyone, the lobby list says only
 // whether a room has one. BANNED: a string of nicknames, each followed by ","; those nicknames

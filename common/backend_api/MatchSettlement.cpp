@@ -1,0 +1,220 @@
+#include "common/backend_api/MatchSettlement.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace common::backend_api {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::pair<MatchKind, std::string_view>, 2> KINDS{{
+    {MatchKind::Racing, "racing"},
+    {MatchKind::Ranked, "ranked"},
+}};
+constexpr std::array<std::pair<Outcome, std::string_view>, 8> OUTCOMES{{
+    {Outcome::Place, "place"},
+    {Outcome::TeamWin, "teamWin"},
+    {Outcome::TeamLoss, "teamLoss"},
+    {Outcome::Draw, "draw"},
+    {Outcome::Deserted, "deserted"},
+    {Outcome::RankedWin, "rankedWin"},
+    {Outcome::RankedLoss, "rankedLoss"},
+    {Outcome::Nothing, "nothing"},
+}};
+constexpr std::array<std::pair<ClaimKind, std::string_view>, 3> CLAIMS{{
+    {ClaimKind::Silver, "silver"},
+    {ClaimKind::Rank, "rank"},
+    {ClaimKind::Dodge, "dodge"},
+}};
+
+template <typename E, std::size_t N>
+std::string NameOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
+  for (const auto& [e, name] : names) {
+    if (e == value) return std::string(name);
+  }
+  return {};
+}
+
+// Reading throws BadShape with the field's name; the public readers turn it into `error`.
+struct BadShape {
+  std::string what;
+};
+
+template <typename E, std::size_t N>
+E ValueOf(const std::array<std::pair<E, std::string_view>, N>& names, const json& body, const char* field) {
+  const auto name = body.contains(field) && body[field].is_string() ? body[field].get<std::string>() : std::string();
+  for (const auto& [e, n] : names) {
+    if (n == name) return e;
+  }
+  throw BadShape{std::string(field) + " is not one of the known names"};
+}
+
+std::string Text(const json& body, const char* field, bool required = true) {
+  if (!body.contains(field)) {
+    if (required) throw BadShape{std::string(field) + " is missing"};
+    return {};
+  }
+  if (!body[field].is_string()) throw BadShape{std::string(field) + " is not text"};
+  return body[field].get<std::string>();
+}
+
+std::int64_t Integer(const json& body, const char* field, bool required = true) {
+  if (!body.contains(field)) {
+    if (required) throw BadShape{std::string(field) + " is missing"};
+    return 0;
+  }
+  if (!body[field].is_number_integer()) throw BadShape{std::string(field) + " is not an integer"};
+  return body[field].get<std::int64_t>();
+}
+
+std::int32_t Int32(const json& body, const char* field, bool required = true) {
+  const auto value = Integer(body, field, required);
+  if (value < INT32_MIN || value > INT32_MAX) throw BadShape{std::string(field) + " is out of range"};
+  return static_cast<std::int32_t>(value);
+}
+
+bool Flag(const json& body, const char* field) {
+  if (!body.contains(field)) return false;
+  if (!body[field].is_boolean()) throw BadShape{std::string(field) + " is not true or false"};
+  return body[field].get<bool>();
+}
+
+const json& List(const json& body, const char* field) {
+  static const json empty = json::array();
+  if (!body.contains(field)) return empty;
+  if (!body[field].is_array()) throw BadShape{std::string(field) + " is not a list"};
+  return body[field];
+}
+
+void RequireObject(const json& body, const char* what) {
+  if (!body.is_object()) throw BadShape{std::string(what) + " is not an object"};
+}
+
+json PlayersJson(const std::vector<MatchPlayer>& players) {
+  json list = json::array();
+  for (const auto& p : players) list.push_back({{"playerId", p.playerId}, {"nickname", p.nickname}, {"team", p.team}});
+  return list;
+}
+
+std::vector<MatchPlayer> PlayersFrom(const json& body) {
+  std::vector<MatchPlayer> players;
+  for (const auto& p : List(body, "players")) {
+    RequireObject(p, "a player");
+    players.push_back({Text(p, "playerId"), Text(p, "nickname"), Int32(p, "team")});
+  }
+  return players;
+}
+
+json EventsJson(const std::vector<MatchEvent>& events) {
+  json list = json::array();
+  for (const auto& e : events) list.push_back({{"nickname", e.nickname}, {"atSeconds", e.atSeconds}});
+  return list;
+}
+
+std::vector<MatchEvent> EventsFrom(const json& body, const char* field) {
+  std::vector<MatchEvent> events;
+  for (const auto& e : List(body, field)) {
+    RequireObject(e, field);
+    if (!e.contains("atSeconds") || !e["atSeconds"].is_number()) throw BadShape{"atSeconds is not a number"};
+    events.push_back({Text(e, "nickname"), e["atSeconds"].get<double>()});
+  }
+  return events;
+}
+
+template <typename T, typename Read>
+std::optional<T> Reading(const json& body, std::string& error, Read read) {
+  try {
+    RequireObject(body, "the body");
+    return read();
+  } catch (const BadShape& bad) {
+    error = bad.what;
+  } catch (const json::exception& e) {
+    error = e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+json ToJson(const MatchSettlement& settlement) {
+  json list = json::array();
+  for (const auto& s : settlement.settlements) {
+    json item{{"playerId", s.playerId}, {"outcome", NameOf(OUTCOMES, s.outcome)}};
+    if (s.outcome == Outcome::Place) item["rank"] = s.rank;
+    if (s.outcome == Outcome::TeamWin) {
+      item["winners"] = s.winners;
+      item["losers"] = s.losers;
+    }
+    if (!s.opponentId.empty()) item["opponentId"] = s.opponentId;
+    list.push_back(std::move(item));
+  }
+  return {{"matchId", settlement.matchId},
+          {"kind", NameOf(KINDS, settlement.kind)},
+          {"players", PlayersJson(settlement.players)},
+          {"settlements", std::move(list)}};
+}
+
+json ToJson(const MatchRecord& record) {
+  return {{"matchId", record.matchId},
+          {"room", record.room},
+          {"kind", NameOf(KINDS, record.kind)},
+          {"team", record.team},
+          {"map", record.map},
+          {"players", PlayersJson(record.players)},
+          {"finishes", EventsJson(record.finishes)},
+          {"leavers", EventsJson(record.leavers)},
+          {"refusedFinishes", EventsJson(record.refusedFinishes)},
+          {"timedOut", record.timedOut},
+          {"decided", record.decided},
+          {"draw", record.draw}};
+}
+
+json ToJson(const MatchClaim& claim) {
+  return {{"matchId", claim.matchId}, {"kind", NameOf(CLAIMS, claim.kind)}, {"value", claim.value}};
+}
+
+json ToJson(const MatchClaimAnswer& answer) {
+  json body{{"silver", answer.silver}, {"balance", answer.balance}};
+  if (answer.rating) body["rating"] = *answer.rating;
+  return body;
+}
+
+std::optional<MatchSettlement> MatchSettlementFromJson(const json& body, std::string& error) {
+  return Reading<MatchSettlement>(body, error, [&] {
+    MatchSettlement settlement{Text(body, "matchId"), ValueOf(KINDS, body, "kind"), PlayersFrom(body), {}};
+    for (const auto& s : List(body, "settlements")) {
+      RequireObject(s, "a settlement");
+      settlement.settlements.push_back({Text(s, "playerId"), ValueOf(OUTCOMES, s, "outcome"), Int32(s, "rank", false),
+                                        Int32(s, "winners", false), Int32(s, "losers", false),
+                                        Text(s, "opponentId", false)});
+    }
+    return settlement;
+  });
+}
+
+std::optional<MatchRecord> MatchRecordFromJson(const json& body, std::string& error) {
+  return Reading<MatchRecord>(body, error, [&] {
+    return MatchRecord{Text(body, "matchId"),        Text(body, "room"),          ValueOf(KINDS, body, "kind"),
+                       Flag(body, "team"),           Int32(body, "map"),          PlayersFrom(body),
+                       EventsFrom(body, "finishes"), EventsFrom(body, "leavers"), EventsFrom(body, "refusedFinishes"),
+                       Flag(body, "timedOut"),       Flag(body, "decided"),       Flag(body, "draw")};
+  });
+}
+
+std::optional<MatchClaim> MatchClaimFromJson(const json& body, std::string& error) {
+  return Reading<MatchClaim>(body, error, [&] {
+    return MatchClaim{Text(body, "matchId"), ValueOf(CLAIMS, body, "kind"), Integer(body, "value", false)};
+  });
+}
+
+std::optional<MatchClaimAnswer> MatchClaimAnswerFromJson(const json& body, std::string& error) {
+  return Reading<MatchClaimAnswer>(body, error, [&] {
+    MatchClaimAnswer answer{Integer(body, "silver"), Integer(body, "balance"), std::nullopt};
+    if (body.contains("rating")) answer.rating = Int32(body, "rating");
+    return answer;
+  });
+}
+
+}  // namespace common::backend_api
