@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/room_tickets/RoomTicket.h"
 #include "fuzz/FuzzCheck.h"
 #include "services/backend/BackendServer.h"
 #include "services/backend/ServerLog.h"
@@ -50,6 +51,10 @@ constexpr const char* ROUTES[] = {
     "/v1/health",
     "/v1/nothing",
     "/v1/logout",
+    // Unsigned, these are refused before their body is read; a claim is left out, since a
+    // well-formed one waits seconds for a settlement that never comes.
+    "/v1/service/matches/settle",
+    "/v1/service/matches/record",
 };
 
 [[noreturn]] void Fail(const std::string& what, std::string_view answers) {
@@ -58,9 +63,16 @@ constexpr const char* ROUTES[] = {
   std::abort();
 }
 
-struct Fixture {
+// The shipped configuration with a service key, so the service routes check their signature.
+TitleConfig FuzzConfig() {
   TitleConfig config = TitleConfig::Load(std::filesystem::path(NINJA_FUZZ_ASSET_DIR) / "config" / "title.json",
                                          std::filesystem::path(NINJA_FUZZ_ASSET_DIR) / "config" / "deployment.json");
+  config.serviceKey = room_tickets::ParseTicketKey(room_tickets::NewTicketKeyText());
+  return config;
+}
+
+struct Fixture {
+  TitleConfig config = FuzzConfig();
   SqliteDatabase database{fuzz::ScratchFolder::Get() / "backend.sqlite"};
   Store store{database, config};
   BackendServer server{store, {}};

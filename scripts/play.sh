@@ -11,13 +11,19 @@ cmake --build --preset release -j "$(nproc)" --target ninja ninja-backend ninja-
 data="${NINJA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/ninja}"
 mkdir -p "$data"
 
-# The key the backend signs room tickets with and the room server checks them with: made once,
-# 32 random bytes as 64 hexadecimal digits, readable by this user only.
+# The keys the two services share, each made once (32 random bytes as 64 hexadecimal digits,
+# readable by this user only): the backend signs room tickets with the first and the room server
+# checks them; the room server signs its match reports with the second and the backend checks them.
+make_key() {
+  if [ ! -s "$1" ]; then
+    (umask 077 && od -An -vtx1 -N32 /dev/urandom | tr -d ' \n' >"$1")
+  fi
+  chmod 600 "$1"
+}
 key="$data/room-ticket.key"
-if [ ! -s "$key" ]; then
-  (umask 077 && od -An -vtx1 -N32 /dev/urandom | tr -d ' \n' >"$key")
-fi
-chmod 600 "$key"
+service_key="$data/service.key"
+make_key "$key"
+make_key "$service_key"
 
 # The services started here, stopped when the script ends (however it ends).
 started=()
@@ -54,9 +60,10 @@ start_service() {
 }
 
 start_service ninja-backend tcp 47110 build/release/apps/ninja-backend/ninja-backend --address 127.0.0.1 --port 47110 \
-  --room-ticket-key-file "$key"
+  --room-ticket-key-file "$key" --service-key-file "$service_key"
 start_service ninja-room-server udp 7420 build/release/apps/ninja-room-server/ninja-room-server --address 127.0.0.1 \
-  --port 7420 --room-ticket-key-file "$key"
+  --port 7420 --room-ticket-key-file "$key" --service-key-file "$service_key" \
+  --backend-url http://127.0.0.1:47110 --finish-times-file assets/config/finish_times.json
 status=0
 build/release/apps/ninja/ninja "$@" || status=$?
 exit "$status"

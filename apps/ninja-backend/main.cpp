@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
       config.roomTicketKey = LoadRoomTicketKey(line->roomTicketKey);
       ServerLog::Info("room tickets: key loaded from " + line->roomTicketKey.string());
     }
+    if (!line->serviceKey.empty()) {
+      config.serviceKey = LoadServiceKey(line->serviceKey);
+      ServerLog::Info("service calls: key loaded from " + line->serviceKey.string());
+    }
     const auto database = OpenDatabase(*line);
     Store store(*database, config);
     store.Prepare();

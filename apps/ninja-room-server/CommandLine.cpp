@@ -15,7 +15,8 @@ const char* const USAGE =
     "usage: ninja-room-server --room-ticket-key-file PATH [--address HOST] [--port PORT]\n"
     "                         [--max-clients N] [--max-clients-per-address N]\n"
     "                         [--hello-timeout-ms MS] [--idle-timeout-ms MS] [--stats-interval-s S]\n"
-    "                         [--turn-us US] [--state-batch-ms MS]\n"
+    "                         [--turn-us US] [--state-batch-ms MS] [--finish-times-file PATH]\n"
+    "                         [--backend-url http://HOST:PORT --service-key-file PATH]\n"
     "\n"
     "The room service on UDP. Members are who their room tickets say; the file PATH holds the\n"
     "key the backend signs them with, 64 hexadecimal digits (required). Defaults: address 127.0.0.1 "
@@ -24,6 +25,11 @@ const char* const USAGE =
     "2000 ms from connecting to Hello, 20000 ms idle time-out, a status line every 10 s\n"
     "(0: none), a busy event loop turning at most every 1000 us (0: as packets come), state\n"
     "messages held up to 4 ms to share a datagram (0: not held).\n"
+    "--finish-times-file names a JSON file of the shortest race of each map\n"
+    "({\"minimumSeconds\": {\"Racing/1\": 9.5}}); without it no finish is too soon.\n"
+    "--backend-url is where match settlements and records go, signed with the service key in\n"
+    "--service-key-file (64 hexadecimal digits, as the ticket key); without them matches are\n"
+    "not paid.\n"
     "Stops cleanly on SIGINT or SIGTERM.\n";
 
 namespace {
@@ -37,17 +43,40 @@ bool ParseNumber(const std::string& text, T low, T high, T& out) {
   return true;
 }
 
-// The key in the file at `path`: 64 hexadecimal digits, whitespace anywhere ignored. The
-// messages never quote the file's content.
-std::string ReadTicketKey(const std::string& path, ServerConfig& config) {
+// The key in the file at `path` (`what` names it in messages): 64 hexadecimal digits,
+// whitespace anywhere ignored. The messages never quote the file's content.
+std::string ReadKey(const std::string& path, const std::string& what, std::optional<room_tickets::TicketKey>& key) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return "cannot read the room ticket key file '" + path + "'";
+  if (!file) return "cannot read the " + what + " file '" + path + "'";
   std::string hex;
   for (auto it = std::istreambuf_iterator<char>(file); it != std::istreambuf_iterator<char>(); ++it) {
     if (std::isspace(static_cast<unsigned char>(*it)) == 0) hex.push_back(*it);
   }
-  config.ticketKey = room_tickets::ParseTicketKey(hex);
-  if (!config.ticketKey) return "the room ticket key file '" + path + "' does not hold 64 hexadecimal digits";
+  key = room_tickets::ParseTicketKey(hex);
+  if (!key) return "the " + what + " file '" + path + "' does not hold 64 hexadecimal digits";
+  return {};
+}
+
+// The files the flags named: the keys, the finish times; the first problem, or nothing.
+std::string ReadFiles(const std::string& ticketKeyFile, const std::string& finishTimesFile,
+                      const std::string& backendUrl, const std::string& serviceKeyFile, CommandLine& result) {
+  if (ticketKeyFile.empty()) return "--room-ticket-key-file is required";
+  if (std::string error = ReadKey(ticketKeyFile, "room ticket key", result.config.ticketKey); !error.empty()) {
+    return error;
+  }
+  if (!finishTimesFile.empty()) {
+    std::string error;
+    std::optional<FinishTimes> times = FinishTimes::Load(finishTimesFile, error);
+    if (!times) return error;
+    result.config.finishTimes = std::move(*times);
+  }
+  if (backendUrl.empty() != serviceKeyFile.empty()) return "--backend-url and --service-key-file go together";
+  if (backendUrl.empty()) return {};
+  std::optional<room_tickets::TicketKey> serviceKey;
+  if (std::string error = ReadKey(serviceKeyFile, "service key", serviceKey); !error.empty()) return error;
+  result.reporting.emplace();
+  result.reporting->baseUrl = backendUrl;
+  result.reporting->key = *serviceKey;
   return {};
 }
 
@@ -79,10 +108,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     config.address = value;
     return value.empty() ? "bad value for --address: ''" : std::string();
   });
-  std::string keyFile;
-  parser.Option("--room-ticket-key-file", [&](const std::string& value) {
-    keyFile = value;
-    return value.empty() ? "bad value for --room-ticket-key-file: ''" : std::string();
+  // A path (or URL) into `out`.
+  auto text = [&](const char* flag, std::string& out) {
+    parser.Option(flag, [flag, &out](const std::string& value) {
+      out = value;
+      return value.empty() ? "bad value for " + std::string(flag) + ": ''" : std::string();
+    });
+  };
+  std::string keyFile, finishTimesFile, backendUrl, serviceKeyFile;
+  text("--room-ticket-key-file", keyFile);
+  text("--finish-times-file", finishTimesFile);
+  text("--service-key-file", serviceKeyFile);
+  parser.Option("--backend-url", [&](const std::string& value) {
+    backendUrl = value;
+    std::string error;
+    return BackendReporter::CheckBaseUrl(value, error) ? std::string() : "bad value for --backend-url: " + error;
   });
   number("--port", std::uint16_t{0}, std::uint16_t{65535}, config.port);
   number("--max-clients", 1, 4000, config.maxClients);
@@ -105,9 +145,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string& extra = outcome.extras.front();
     result.error = extra.starts_with("-") ? "unknown flag '" + extra + "'" : "unknown argument '" + extra + "'";
   }
-  if (result.error.empty()) {
-    result.error = keyFile.empty() ? "--room-ticket-key-file is required" : ReadTicketKey(keyFile, config);
-  }
+  if (result.error.empty()) result.error = ReadFiles(keyFile, finishTimesFile, backendUrl, serviceKeyFile, result);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,17 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  roomserver::EnetRoomServer server(command.config);
+  // Matches are paid from the server's reports alone: without a backend nobody is paid.
+  roomserver::ServerConfig config = command.config;
+  std::shared_ptr<roomserver::BackendReporter> reporter;
+  if (command.reporting) {
+    reporter = std::make_shared<roomserver::BackendReporter>(*command.reporting);
+    config.matchReports = reporter;
+    roomserver::ServerLog::Info("matches are reported to " + command.reporting->baseUrl);
+  } else {
+    roomserver::ServerLog::Warning("matches are not paid: no --backend-url is given");
+  }
+  roomserver::EnetRoomServer server(std::move(config));
   std::string error;
   if (!server.Start(error)) {
     roomserver::ServerLog::Error("cannot start: " + error);
@@ -44,6 +55,7 @@ int main(int argc, char** argv) {
   roomserver::ServerLog::Info("ready: listening on " + command.config.address + ":" + std::to_string(server.Port()) +
                               " (UDP, protocol " + std::to_string(protocol::PROTOCOL_VERSION) + ")");
   server.Run(stopRequested);
+  if (reporter) reporter->Stop();
   roomserver::ServerLog::Info("stopped");
   return 0;
 }

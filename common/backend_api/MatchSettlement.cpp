@@ -30,9 +30,9 @@ constexpr std::array<std::pair<ClaimKind, std::string_view>, 3> CLAIMS{{
 }};
 
 template <typename E, std::size_t N>
-std::string NameOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
+std::string_view NameOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
   for (const auto& [e, name] : names) {
-    if (e == value) return std::string(name);
+    if (e == value) return name;
   }
   return {};
 }
@@ -66,6 +66,10 @@ std::int64_t Integer(const json& body, const char* field, bool required = true) 
     return 0;
   }
   if (!body[field].is_number_integer()) throw BadShape{std::string(field) + " is not an integer"};
+  // An unsigned number past the signed range would wrap around.
+  if (body[field].is_number_unsigned() && body[field].get<std::uint64_t>() > INT64_MAX) {
+    throw BadShape{std::string(field) + " is out of range"};
+  }
   return body[field].get<std::int64_t>();
 }
 
@@ -123,6 +127,12 @@ std::vector<MatchEvent> EventsFrom(const json& body, const char* field) {
   return events;
 }
 
+PlayerSettlement PlayerSettlementFrom(const json& s) {
+  RequireObject(s, "a settlement");
+  return {Text(s, "playerId"),        ValueOf(OUTCOMES, s, "outcome"), Int32(s, "rank", false),
+          Int32(s, "winners", false), Int32(s, "losers", false),       Text(s, "opponentId", false)};
+}
+
 template <typename T, typename Read>
 std::optional<T> Reading(const json& body, std::string& error, Read read) {
   try {
@@ -138,18 +148,24 @@ std::optional<T> Reading(const json& body, std::string& error, Read read) {
 
 }  // namespace
 
+std::string_view KindName(MatchKind kind) { return NameOf(KINDS, kind); }
+std::string_view OutcomeName(Outcome outcome) { return NameOf(OUTCOMES, outcome); }
+std::string_view ClaimName(ClaimKind kind) { return NameOf(CLAIMS, kind); }
+
+json ToJson(const PlayerSettlement& s) {
+  json item{{"playerId", s.playerId}, {"outcome", OutcomeName(s.outcome)}};
+  if (s.outcome == Outcome::Place) item["rank"] = s.rank;
+  if (s.outcome == Outcome::TeamWin) {
+    item["winners"] = s.winners;
+    item["losers"] = s.losers;
+  }
+  if (!s.opponentId.empty()) item["opponentId"] = s.opponentId;
+  return item;
+}
+
 json ToJson(const MatchSettlement& settlement) {
   json list = json::array();
-  for (const auto& s : settlement.settlements) {
-    json item{{"playerId", s.playerId}, {"outcome", NameOf(OUTCOMES, s.outcome)}};
-    if (s.outcome == Outcome::Place) item["rank"] = s.rank;
-    if (s.outcome == Outcome::TeamWin) {
-      item["winners"] = s.winners;
-      item["losers"] = s.losers;
-    }
-    if (!s.opponentId.empty()) item["opponentId"] = s.opponentId;
-    list.push_back(std::move(item));
-  }
+  for (const auto& s : settlement.settlements) list.push_back(ToJson(s));
   return {{"matchId", settlement.matchId},
           {"kind", NameOf(KINDS, settlement.kind)},
           {"players", PlayersJson(settlement.players)},
@@ -184,14 +200,13 @@ json ToJson(const MatchClaimAnswer& answer) {
 std::optional<MatchSettlement> MatchSettlementFromJson(const json& body, std::string& error) {
   return Reading<MatchSettlement>(body, error, [&] {
     MatchSettlement settlement{Text(body, "matchId"), ValueOf(KINDS, body, "kind"), PlayersFrom(body), {}};
-    for (const auto& s : List(body, "settlements")) {
-      RequireObject(s, "a settlement");
-      settlement.settlements.push_back({Text(s, "playerId"), ValueOf(OUTCOMES, s, "outcome"), Int32(s, "rank", false),
-                                        Int32(s, "winners", false), Int32(s, "losers", false),
-                                        Text(s, "opponentId", false)});
-    }
+    for (const auto& s : List(body, "settlements")) settlement.settlements.push_back(PlayerSettlementFrom(s));
     return settlement;
   });
+}
+
+std::optional<PlayerSettlement> PlayerSettlementFromJson(const json& body, std::string& error) {
+  return Reading<PlayerSettlement>(body, error, [&] { return PlayerSettlementFrom(body); });
 }
 
 std::optional<MatchRecord> MatchRecordFromJson(const json& body, std::string& error) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the room server tells the backend about a match, and what a game client claims of it.
@@ -18,6 +19,12 @@ inline constexpr const char* MATCH_RECORD = "/v1/service/matches/record";  // bo
 // A signed-in player's claim of what a match owes it; answers MatchClaimAnswer.
 inline constexpr const char* MATCH_CLAIM = "/v1/matches/claim";
 }  // namespace route
+
+// How long the backend holds a claim that arrives before its settlement. Seconds; a client's
+// deadline for the claim is longer.
+inline constexpr double MATCH_CLAIM_WAIT_SECONDS = 5.0;
+// The statistic holding a player's rating; only match settlements write it.
+inline constexpr const char* RATING_STATISTIC = "rank";
 
 namespace header {
 inline constexpr const char* SERVICE_TIME = "X-Service-Time";  // unix seconds, decimal
@@ -95,11 +102,18 @@ struct MatchClaimAnswer {
   std::optional<std::int32_t> rating;  // the stored rating after the match, when it changed one
 };
 
+// The wire names ("racing", "place", "silver", ...), also for logs.
+std::string_view KindName(MatchKind kind);
+std::string_view OutcomeName(Outcome outcome);
+std::string_view ClaimName(ClaimKind kind);
+
+nlohmann::json ToJson(const PlayerSettlement& settlement);  // one entry of "settlements"
 nlohmann::json ToJson(const MatchSettlement& settlement);
 nlohmann::json ToJson(const MatchRecord& record);
 nlohmann::json ToJson(const MatchClaim& claim);
 nlohmann::json ToJson(const MatchClaimAnswer& answer);
 // Each reader returns nothing, with `error` saying what is wrong, for a body of another shape.
+std::optional<PlayerSettlement> PlayerSettlementFromJson(const nlohmann::json& body, std::string& error);
 std::optional<MatchSettlement> MatchSettlementFromJson(const nlohmann::json& body, std::string& error);
 std::optional<MatchRecord> MatchRecordFromJson(const nlohmann::json& body, std::string& error);
 std::optional<MatchClaim> MatchClaimFromJson(const nlohmann::json& body, std::string& error);

@@ -6,6 +6,18 @@ namespace common::room_keys {
 
 bool IsReserved(std::string_view key) { return std::find(RESERVED.begin(), RESERVED.end(), key) != RESERVED.end(); }
 
+bool IsServerWritten(std::string_view key) {
+  return std::find(SERVER_WRITTEN.begin(), SERVER_WRITTEN.end(), key) != SERVER_WRITTEN.end();
+}
+
+std::string_view ModeName(std::int32_t mode) { return mode == 1 ? MODE_NAMES[1] : MODE_NAMES[0]; }
+
+const MatchScene* FindMatchScene(std::string_view scene) {
+  auto it = std::find_if(MATCH_SCENES.begin(), MATCH_SCENES.end(),
+                         [scene](const MatchScene& match) { return match.scene == scene; });
+  return it != MATCH_SCENES.end() ? &*it : nullptr;
+}
+
 std::int32_t NicknameHash(std::string_view nickname) {
   std::uint32_t hash = 2166136261u;
   for (char c : nickname) {

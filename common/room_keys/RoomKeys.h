@@ -13,14 +13,14 @@ namespace common::room_keys {
 inline constexpr std::string_view RANK_LOBBY = "rank";
 
 // Room properties.
-inline constexpr std::string_view MODE = "mode";        // int: 0 racing, 1 survival
-inline constexpr std::string_view MAP = "map";          // int: map index, 0 = random
-inline constexpr std::string_view IS_TEAM = "isTeam";   // bool
-inline constexpr std::string_view IS_TRAP = "isTrap";   // bool
-inline constexpr std::string_view PLAYERS = "players";  // int: members who play
-inline constexpr std::string_view CREATOR_RANK = "C0";  // int: ranked room creator's rating
-inline constexpr std::string_view CREATOR_ID = "C1";    // string: ranked room creator's backend id
-inline constexpr std::string_view MATCH_ID = "matchId";  // string: the running match, written by the server at its start
+inline constexpr std::string_view MODE = "mode";         // int: 0 racing, 1 survival
+inline constexpr std::string_view MAP = "map";           // int: map index, 0 = random
+inline constexpr std::string_view IS_TEAM = "isTeam";    // bool
+inline constexpr std::string_view IS_TRAP = "isTrap";    // bool
+inline constexpr std::string_view PLAYERS = "players";   // int: members who play
+inline constexpr std::string_view CREATOR_RANK = "C0";   // int: ranked room creator's rating
+inline constexpr std::string_view CREATOR_ID = "C1";     // string: ranked room creator's backend id
+inline constexpr std::string_view MATCH_ID = "matchId";  // string: the running match's id, the server's
 // Reserved room properties, which the server reads itself. PASSWORD: a string; when not
 // empty, a join must send the same password; never sent to anyone, the lobby list says only
 // whether a room has one. BANNED: a string of nicknames, each followed by ","; those nicknames
@@ -28,6 +28,31 @@ inline constexpr std::string_view MATCH_ID = "matchId";  // string: the running 
 inline constexpr std::string_view PASSWORD = "password";
 inline constexpr std::string_view BANNED = "banned";
 inline constexpr std::array<std::string_view, 2> RESERVED{PASSWORD, BANNED};
+
+// Scenes the master loads for the whole room. Loading a match scene begins a match of its kind
+// (the server fixes its players and writes MATCH_ID); ROOM_SCENE brings the room back to the
+// waiting room and ends it.
+inline constexpr std::string_view ROOM_SCENE = "RoomScene";
+inline constexpr std::string_view RACING_NORMAL_SCENE = "RacingNormalScene";
+inline constexpr std::string_view RACING_RANK_SCENE = "RacingRankScene";
+inline constexpr std::string_view SURVIVAL_NORMAL_SCENE = "SurvivalNormalScene";
+enum class MatchKind : std::uint8_t {
+  Racing,    // a race, solo or in teams; paid in silver by place or side
+  Ranked,    // a one-against-one race that changes both ratings
+  Survival,  // recorded from its start, not settled
+};
+struct MatchScene {
+  std::string_view scene;
+  MatchKind kind;
+  std::int32_t playSeconds;  // the play clock's length: the master's time-out comes no sooner
+};
+inline constexpr std::array<MatchScene, 3> MATCH_SCENES{{
+    {RACING_NORMAL_SCENE, MatchKind::Racing, 180},
+    {RACING_RANK_SCENE, MatchKind::Ranked, 180},
+    {SURVIVAL_NORMAL_SCENE, MatchKind::Survival, 120},
+}};
+// The match scene `scene`, or null when loading it begins no match.
+const MatchScene* FindMatchScene(std::string_view scene);
 
 // Player properties.
 inline constexpr std::string_view LEVEL = "level";         // int, 1 when missing
@@ -41,6 +66,15 @@ inline constexpr std::string_view RANK = "rank";           // int
 
 // Whether the room server reads the room property `key` itself (PASSWORD or BANNED).
 bool IsReserved(std::string_view key);
+
+// Room properties the server alone writes: every member's write of them is refused.
+inline constexpr std::array<std::string_view, 1> SERVER_WRITTEN{MATCH_ID};
+bool IsServerWritten(std::string_view key);
+
+// The names of the "mode" values, as map paths and the minimum finish times name them; a room
+// without "mode" (a ranked room) races.
+inline constexpr std::array<std::string_view, 2> MODE_NAMES{"Racing", "Survival"};
+std::string_view ModeName(std::int32_t mode);
 
 // The nickname hash, a member's "team" in solo rooms: 32-bit FNV-1a of the UTF-8 bytes (offset
 // basis 2166136261, prime 16777619), read as a signed 32-bit integer.

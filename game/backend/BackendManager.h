@@ -101,8 +101,6 @@ class BackendManager final : public IBackendManager {
   void CheckDeviceId(std::function<void(bool)> callback) override;
 
   // Currencies and goods.
-  void DodgeRankPanalty() override;
-  void DodgeSilverPenalty() override;
   void ExchangeGold(Callback onSuccess, Callback onError) override;
   void GetStoreItems(const std::string& storeId, StoreCallback onSuccess, Callback onFailed) override;
   void PurchaseItem(const std::string& storeId, const StoreItem& product, Callback onSuccess,
@@ -111,6 +109,14 @@ class BackendManager final : public IBackendManager {
   // Not dropped while busy: silver changes wait in a queue and are sent one after another.
   void UpdateSilver(std::int32_t amount, Callback onSuccess, Callback onFailed) override;
   void ReceiveItem(const std::string& id, Callback onSuccess) override;
+
+  // Match results: each claims, at /v1/matches/claim, what the backend paid from the room
+  // server's settlement; the answer's balance and rating replace the cached ones. A refused
+  // claim is logged and runs onFailed; the dodge claims toast the penalty on success.
+  void UpdateSilver(const MatchId& match, std::int32_t amount, Callback onSuccess, Callback onFailed) override;
+  void UpdateRank(const MatchId& match, std::int32_t newRank, Callback onSuccess, Callback onFailed) override;
+  void DodgeSilverPenalty(const MatchId& match) override;
+  void DodgeRankPanalty(const MatchId& match) override;
 
   // Records and leaderboards.
   void GetMyRankLeaderboard(LeaderboardCallback onSuccess) override;
@@ -125,7 +131,6 @@ class BackendManager final : public IBackendManager {
   // Adds on the server (an increment), so experience is never overwritten by a client
   // whose statistics have not loaded.
   void UpdateEXP(std::int32_t exp) override;
-  void UpdateRank(std::int32_t newRank, Callback onSuccess, Callback onFailed) override;
   void GetWorldMultiRank(LeaderboardCallback datas, Callback onFailed) override;
   void GetMyMultiRank(LeaderboardCallback datas, Callback onFailed) override;
 
@@ -157,6 +162,8 @@ class BackendManager final : public IBackendManager {
   void SetGold(std::int64_t gold);
   void SetSilver(std::int64_t silver);
   void SendNextSilverChange();
+  void ClaimMatch(const MatchId& match, platform::backend::ClaimKind kind, std::int64_t value,
+                  std::function<void(const platform::backend::MatchClaimAnswer&)> onSuccess, Callback onFailed);
   std::vector<std::string> OwnedList(const std::string_view* table, std::size_t size) const;
   engine::Routine RefreshRecordsLater(std::weak_ptr<bool> alive, std::int32_t mapCode);
 

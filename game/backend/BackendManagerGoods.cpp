@@ -177,13 +177,4 @@ void BackendManager::ReceiveItem(const std::string& id, Callback onSuccess) {
       });
 }
 
-void BackendManager::DodgeRankPanalty() {
-  UpdateRank(Rank_ - 20, [] { Toast::Show(platform::Localization::Get(msg::RANK_PENALTY)); }, {});
-  UpdateSilver(-200, [] { Toast::Show(platform::Localization::Get(msg::SILVER_PENALTY_200)); }, {});
-}
-
-void BackendManager::DodgeSilverPenalty() {
-  UpdateSilver(-100, [] { Toast::Show(platform::Localization::Get(msg::SILVER_PENALTY_100)); }, {});
-}
-
 }  // namespace game

@@ -158,22 +158,6 @@ void BackendManager::GetStatistics(Callback onSuccess, Callback onFailed) {
   });
 }
 
-void BackendManager::UpdateRank(std::int32_t newRank, Callback onSuccess, Callback onFailed) {
-  if (IsBetaVersion()) {
-    Toast::Show(platform::Localization::Get(msg::BETA_NO_RECORDS));
-    return;
-  }
-  client_.UpdateStatistics({{"rank", newRank}}, [this, newRank, onSuccess, onFailed](
-                                                    const Result<std::vector<platform::backend::StatisticInfo>>& r) {
-    if (!r.Ok()) {
-      if (onFailed) onFailed();
-      return;
-    }
-    Rank_ = newRank;
-    if (onSuccess) onSuccess();
-  });
-}
-
 void BackendManager::UpdateEXP(std::int32_t exp) {
   client_.UpdateStatistics({{"exp", exp}}, [this](const Result<std::vector<platform::backend::StatisticInfo>>& result) {
     if (!result.Ok()) {

@@ -15,6 +15,12 @@ class Player;  // a member of a room, from the multiplayer client
 
 namespace game {
 
+// A match as the room server announced it at the start; the backend's record of it says what
+// it pays.
+struct MatchId {
+  std::string value;
+};
+
 // The account and backend manager, as every scene reaches it (Managers::Instance()->Backend).
 // All calls are asynchronous: answers arrive on the main thread in a later frame and are
 // reported through the callbacks. A callback marked optional may be empty.
@@ -60,8 +66,6 @@ class IBackendManager : public IGameManager {
   virtual void CheckDeviceId(std::function<void(bool)> callback /* optional */) = 0;
 
   // Currencies and goods.
-  virtual void DodgeRankPanalty() = 0;
-  virtual void DodgeSilverPenalty() = 0;
   virtual void ExchangeGold(Callback onSuccess, Callback onError) = 0;
   virtual void GetStoreItems(const std::string& storeId, StoreCallback onSuccess, Callback onFailed /* optional */) = 0;
   virtual void PurchaseItem(const std::string& storeId, const StoreItem& product, Callback onSuccess,
@@ -70,6 +74,15 @@ class IBackendManager : public IGameManager {
   virtual void UpdateSilver(std::int32_t amount, Callback onSuccess /* optional */,
                             Callback onFailed /* optional */) = 0;
   virtual void ReceiveItem(const std::string& id, Callback onSuccess) = 0;
+
+  // Match results, each naming its match: the backend pays what its record of the match says
+  // is due (and pays it even when the client never asks); a claim of anything else fails.
+  virtual void UpdateSilver(const MatchId& match, std::int32_t amount, Callback onSuccess /* optional */,
+                            Callback onFailed /* optional */) = 0;
+  virtual void UpdateRank(const MatchId& match, std::int32_t newRank, Callback onSuccess /* optional */,
+                          Callback onFailed /* optional */) = 0;
+  virtual void DodgeSilverPenalty(const MatchId& match) = 0;
+  virtual void DodgeRankPanalty(const MatchId& match) = 0;
 
   // Records and leaderboards.
   virtual void GetMyRankLeaderboard(LeaderboardCallback onSuccess) = 0;
@@ -82,8 +95,6 @@ class IBackendManager : public IGameManager {
                                Callback onFailed) = 0;
   virtual void ReportScore(std::int32_t mapCode, float timer) = 0;
   virtual void UpdateEXP(std::int32_t exp) = 0;
-  virtual void UpdateRank(std::int32_t newRank, Callback onSuccess /* optional */,
-                          Callback onFailed /* optional */) = 0;
   virtual void GetWorldMultiRank(LeaderboardCallback datas, Callback onFailed /* optional */) = 0;
   virtual void GetMyMultiRank(LeaderboardCallback datas, Callback onFailed /* optional */) = 0;
 };

@@ -230,4 +230,13 @@ Result<RoomTicketInfo> ReadRoomTicket(const Answer& answer) {
   });
 }
 
+Result<MatchClaimAnswer> ReadMatchClaimAnswer(const Answer& answer) {
+  return Read<MatchClaimAnswer>(answer, [](const json& b) {
+    std::string error;
+    auto claimAnswer = common::backend_api::MatchClaimAnswerFromJson(b, error);
+    if (!claimAnswer) throw Malformed{error};
+    return *claimAnswer;
+  });
+}
+
 }  // namespace platform::backend

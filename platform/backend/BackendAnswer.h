@@ -39,6 +39,7 @@ Result<std::int64_t> ReadBalance(const Answer& answer);         // "balance"
 Result<nlohmann::json> ReadScriptResult(const Answer& answer);  // "result", null when absent
 Result<std::vector<StatisticInfo>> ReadStatistics(const Answer& answer);
 Result<std::vector<LeaderboardEntry>> ReadLeaderboard(const Answer& answer);  // "rows"
-Result<RoomTicketInfo> ReadRoomTicket(const Answer& answer);  // "roomTicket", "displayName", "expiresAt"
+Result<RoomTicketInfo> ReadRoomTicket(const Answer& answer);          // "roomTicket", "displayName", "expiresAt"
+Result<MatchClaimAnswer> ReadMatchClaimAnswer(const Answer& answer);  // "silver", "balance", "rating"
 
 }  // namespace platform::backend

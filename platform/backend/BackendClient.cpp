@@ -23,6 +23,8 @@ namespace route = common::backend_api::route;
 constexpr double CONNECT_ATTEMPT_SECONDS = 1.0;
 // How often a stopped request is stopped again until the worker lets go of it. Milliseconds.
 constexpr int RESTOP_MILLISECONDS = 50;
+// A claim's deadline beyond the backend's longest wait for the settlement. Seconds.
+constexpr double CLAIM_DEADLINE_MARGIN_SECONDS = 5.0;
 
 json PurchaseBody(const PurchaseRequest& request) {
   json body{{field::ITEM_ID, request.itemId}, {field::CURRENCY, request.currency}, {field::PRICE, request.price}};
@@ -94,11 +96,12 @@ void BackendClient::Enqueue(Job job) {
 
 template <class T>
 void BackendClient::Call(std::string path, json body, Callback<T> done, Result<T> (*read)(const Answer&),
-                         bool keepsTicket) {
+                         bool keepsTicket, double deadlineSeconds) {
   Job job;
   job.path = std::move(path);
   job.body = std::move(body);
   job.keepsTicket = keepsTicket;
+  job.deadlineSeconds = deadlineSeconds;
   job.finish = [post = options_.post, alive = alive_, path = job.path, done = std::move(done),
                 read](const Answer& answer) {
     Result<T> result = read(answer);
@@ -144,8 +147,9 @@ void BackendClient::Run() {
 }
 
 Answer BackendClient::Send(const Job& job) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(options_.deadlineSeconds));
+  const double deadlineSeconds = job.deadlineSeconds > 0.0 ? job.deadlineSeconds : options_.deadlineSeconds;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlineSeconds));
   httplib::Client http(options_.baseUrl);
   http.set_tcp_nodelay(true);
   httplib::Headers headers;
@@ -180,7 +184,7 @@ Answer BackendClient::Send(const Job& job) {
   Answer answer;
   if (timedOut) {
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", options_.deadlineSeconds);
+    std::snprintf(seconds, sizeof seconds, "%g", deadlineSeconds);
     answer.error = {ErrorKind::ConnectionError,
                     "timed out: no complete answer from " + options_.baseUrl + " within " + seconds + " s"};
   } else {
@@ -316,6 +320,13 @@ void BackendClient::GetLeaderboardAroundPlayer(const std::string& statistic, con
   Call<std::vector<LeaderboardEntry>>(
       route::LEADERBOARD_AROUND, {{field::STATISTIC, statistic}, {field::PLAYER_ID, playerId}, {field::MAX, maxRows}},
       std::move(done), ReadLeaderboard);
+}
+
+void BackendClient::ClaimMatch(const MatchClaim& claim, Callback<MatchClaimAnswer> done) {
+  const double deadline =
+      std::max(options_.deadlineSeconds, common::backend_api::MATCH_CLAIM_WAIT_SECONDS + CLAIM_DEADLINE_MARGIN_SECONDS);
+  Call<MatchClaimAnswer>(common::backend_api::route::MATCH_CLAIM, common::backend_api::ToJson(claim), std::move(done),
+                         ReadMatchClaimAnswer, false, deadline);
 }
 
 }  // namespace platform::backend

@@ -96,19 +96,24 @@ class BackendClient {
   void GetLeaderboardAroundPlayer(const std::string& statistic, const std::string& playerId, std::int64_t maxRows,
                                   Callback<std::vector<LeaderboardEntry>> done);
 
+  // Matches. The backend may hold a claim until the room server's settlement arrives
+  // (MATCH_CLAIM_WAIT_SECONDS), so this call's deadline is at least that wait and a margin.
+  void ClaimMatch(const MatchClaim& claim, Callback<MatchClaimAnswer> done);
+
  private:
   struct Job {
     std::string path;
     nlohmann::json body;
     bool keepsTicket = false;                   // a sign-in: remember the answer's ticket
     bool forgetsTicket = false;                 // sign-out: drop the ticket after the call
+    double deadlineSeconds = 0.0;               // 0: the client's deadline
     std::function<void(const Answer&)> finish;  // runs on the worker
   };
   using Clock = std::chrono::steady_clock;
 
   template <class T>
   void Call(std::string path, nlohmann::json body, Callback<T> done, Result<T> (*read)(const Answer&),
-            bool keepsTicket = false);
+            bool keepsTicket = false, double deadlineSeconds = 0.0);
   void Enqueue(Job job);
   void Run();
   Answer Send(const Job& job);

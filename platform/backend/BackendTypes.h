@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/backend_api/ApiTypes.h"
+#include "common/backend_api/MatchSettlement.h"
 #include "platform/backend/BackendError.h"
 
 namespace platform::backend {
@@ -27,5 +28,8 @@ using PurchaseInfo = common::backend_api::PurchaseResult;
 using StatisticInfo = common::backend_api::StatisticValue;
 using LeaderboardEntry = common::backend_api::LeaderboardRow;
 using RoomTicketInfo = common::backend_api::RoomTicketGrant;
+using common::backend_api::ClaimKind;
+using common::backend_api::MatchClaim;
+using common::backend_api::MatchClaimAnswer;
 
 }  // namespace platform::backend

@@ -1,75 +1,24 @@
 #include "services/backend/HttpApi.h"
 
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "common/backend_api/ApiJson.h"
 #include "common/backend_api/ApiNames.h"
+#include "services/backend/HttpRoute.h"
 #include "services/backend/ServerLog.h"
 #include "services/backend/ServiceError.h"
 
 namespace services::backend {
 namespace {
 
+using http::Answer;
+using http::BearerTicket;
+using http::Body;
+using http::Route;
 using nlohmann::json;
 namespace field = common::backend_api::field;
 namespace route = common::backend_api::route;
 namespace script = common::backend_api::script;
-
-// Reads the fields of a request body, refusing wrong types with InvalidRequest.
-struct Body {
-  const json& data;
-
-  const json* Find(const char* name) const {
-    auto it = data.find(name);
-    return it == data.end() || it->is_null() ? nullptr : &*it;
-  }
-  std::string String(const char* name) const {
-    const json* value = Find(name);
-    if (value == nullptr || !value->is_string()) {
-      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be a string");
-    }
-    return value->get<std::string>();
-  }
-  std::optional<std::string> OptionalString(const char* name) const {
-    if (Find(name) == nullptr) return std::nullopt;
-    return String(name);
-  }
-  std::int64_t Integer(const char* name) const {
-    const json* value = Find(name);
-    if (value == nullptr || !value->is_number_integer()) {
-      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be an integer");
-    }
-    return value->get<std::int64_t>();
-  }
-  bool Bool(const char* name, bool fallback) const {
-    const json* value = Find(name);
-    if (value == nullptr) return fallback;
-    if (!value->is_boolean())
-      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be true or false");
-    return value->get<bool>();
-  }
-  std::optional<std::vector<std::string>> OptionalStrings(const char* name) const {
-    const json* value = Find(name);
-    if (value == nullptr) return std::nullopt;
-    if (!value->is_array())
-      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be an array");
-    std::vector<std::string> out;
-    for (const json& entry : *value) {
-      if (!entry.is_string())
-        throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" holds strings");
-      out.push_back(entry.get<std::string>());
-    }
-    return out;
-  }
-  const json& Object(const char* name) const {
-    const json* value = Find(name);
-    if (value == nullptr || !value->is_object()) {
-      throw ServiceError(ErrorKind::InvalidRequest, std::string("\"") + name + "\" must be an object");
-    }
-    return *value;
-  }
-};
 
 PurchaseRequest ReadPurchase(const Body& body) {
   PurchaseRequest request;
@@ -107,48 +56,6 @@ json Rows(const std::vector<LeaderboardRow>& rows) {
 
 json Stats(const std::vector<StatisticValue>& values) {
   return {{field::STATISTICS, common::backend_api::StatisticList(values)}};
-}
-
-void Answer(httplib::Response& response, int status, const json& body) {
-  response.status = status;
-  // Messages may quote the request (a path, a field name): bytes that are not UTF-8 are
-  // replaced rather than failing the answer.
-  response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
-}
-
-std::string BearerTicket(const httplib::Request& request) {
-  const std::string header = request.get_header_value("Authorization");
-  static const std::string prefix = "Bearer ";
-  return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
-}
-
-using Handler = std::function<json(const Body& body, const std::string& account)>;
-
-// Wraps a route: parses the body, checks the ticket (unless `open`), runs it, answers.
-void Route(httplib::Server& server, Store& store, const std::string& path, bool open, Handler handler) {
-  server.Post(
-      path, [&store, open, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-        try {
-          const json data = request.body.empty() ? json::object() : json::parse(request.body, nullptr, false);
-          if (data.is_discarded() || !data.is_object()) {
-            throw ServiceError(ErrorKind::InvalidRequest, "the body is not a JSON object");
-          }
-          std::string account;
-          if (!open) {
-            const std::string ticket = BearerTicket(request);
-            auto owner = ticket.empty() ? std::nullopt : store.SessionAccount(ticket);
-            if (!owner) throw ServiceError(ErrorKind::NotSignedIn, "a live session ticket is needed");
-            account = *owner;
-          }
-          Answer(response, 200, handler(Body{data}, account));
-        } catch (const ServiceError& error) {
-          RefuseRequest(request, response, error.Kind(), error.what());
-        } catch (const json::exception& error) {
-          RefuseRequest(request, response, ErrorKind::InvalidRequest, error.what());
-        } catch (const std::exception& error) {
-          RefuseRequest(request, response, ErrorKind::Internal, error.what());
-        }
-      });
 }
 
 }  // namespace
@@ -288,7 +195,7 @@ void InstallRoutes(httplib::Server& server, Store& store) {
       const Body item{entry};
       updates.push_back({item.String(field::NAME), item.Integer(field::VALUE)});
     }
-    return Stats(s->UpdateStatistics(account, updates));
+    return Stats(s->UpdatePlayerStatistics(account, updates));
   });
   Route(server, store, route::STATISTICS_GET, false, [s](const Body& b, const std::string& account) {
     return Stats(s->Statistics(account, b.OptionalStrings(field::NAMES)));
@@ -300,6 +207,8 @@ void InstallRoutes(httplib::Server& server, Store& store) {
     const std::string player = b.OptionalString(field::PLAYER_ID).value_or(account);
     return Rows(s->LeaderboardAround(b.String(field::STATISTIC), player, b.Integer(field::MAX)));
   });
+
+  InstallMatchRoutes(server, store);
 }
 
 }  // namespace services::backend

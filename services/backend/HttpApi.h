@@ -12,6 +12,9 @@ namespace services::backend {
 // the ticket's account only (leaderboards and the display-name look-up read other players).
 // Errors answer {"error": {"kind": ..., "message": ...}} with the kind's HTTP status.
 void InstallRoutes(httplib::Server& server, Store& store);
+// The routes of matches (HttpMatches.cpp): the room server's signed settlements and records,
+// and the players' claims.
+void InstallMatchRoutes(httplib::Server& server, Store& store);
 
 // Answers a refused request with the error answer above, logging it: internal failures as
 // errors (their details stay in the log), other refusals as information.

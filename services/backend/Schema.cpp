@@ -49,6 +49,18 @@ std::vector<std::string> Schema::Statements(SqlDialect dialect) {
       "CREATE TABLE IF NOT EXISTS reserved_names (name_key TEXT NOT NULL, account_id TEXT NOT NULL, "
       "name_skeleton TEXT, PRIMARY KEY (name_key, account_id))",
       "CREATE INDEX IF NOT EXISTS reserved_names_by_skeleton ON reserved_names (name_skeleton)",
+      // Matches the room server settled or recorded: kind 'racing' or 'ranked', the number of
+      // players at the start (it sets the rewards), and the whole record (JSON) once it arrives.
+      // seq keeps the order they began in.
+      "CREATE TABLE IF NOT EXISTS matches (seq " + serial +
+          ", id TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, players BIGINT NOT NULL, record TEXT, created_at BIGINT NOT "
+          "NULL, recorded_at BIGINT)",
+      // What each match paid each player, once: the room server's decision (JSON), the silver
+      // paid and, in ranked matches, the rating before and after.
+      "CREATE TABLE IF NOT EXISTS match_settlements (seq " + serial +
+          ", match_id TEXT NOT NULL REFERENCES matches(id), account_id TEXT NOT NULL REFERENCES accounts(id), "
+          "outcome TEXT NOT NULL, terms TEXT NOT NULL, silver BIGINT NOT NULL, rating_before BIGINT, rating_after "
+          "BIGINT, settled_at BIGINT NOT NULL, UNIQUE (match_id, account_id))",
   };
 }
 

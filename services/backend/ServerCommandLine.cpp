@@ -24,6 +24,7 @@ const std::map<std::string, CommandInfo>& Commands() {
       {"reserve-name", {C::ReserveName, 1, 64}},
       {"create-account", {C::CreateAccount, 0, 0}},
       {"set-user-data", {C::SetUserData, 3, 3}},
+      {"list-matches", {C::ListMatches, 0, 1}},
   };
   return commands;
 }
@@ -72,6 +73,7 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std:
   text("--config", [&](const std::string& value) { line.config = value; });
   text("--deployment", [&](const std::string& value) { line.deployment = value; });
   text("--room-ticket-key-file", [&](const std::string& value) { line.roomTicketKey = value; });
+  text("--service-key-file", [&](const std::string& value) { line.serviceKey = value; });
   text("--custom-id", [&](const std::string& value) { line.customId = value; });
   text("--name", [&](const std::string& value) { line.name = value; });
 
@@ -119,19 +121,22 @@ std::optional<ServerCommandLine> ServerCommandLine::Parse(const std::vector<std:
 
 std::string ServerCommandLine::Usage() {
   return "usage: ninja-backend [serve] [--address A] [--port P] [--threads N] [limits] [storage] [config]\n"
-         "                    [--room-ticket-key-file FILE]\n"
+         "                    [--room-ticket-key-file FILE] [--service-key-file FILE]\n"
          "       ninja-backend create-sentinel [storage] [config]\n"
          "       ninja-backend inspect ACCOUNT_ID [storage] [config]\n"
          "       ninja-backend grant-name ACCOUNT_ID NAME [storage] [config]\n"
          "       ninja-backend reserve-name NAME [ACCOUNT_ID...] [storage] [config]\n"
          "       ninja-backend create-account --custom-id ID [--name NAME] [storage] [config]\n"
          "       ninja-backend set-user-data ACCOUNT_ID KEY VALUE [storage] [config]\n"
+         "       ninja-backend list-matches [COUNT] [storage] [config]\n"
          "storage: --database FILE (SQLite; default: backend.sqlite in the data folder)\n"
          "         --postgres CONNINFO (libpq connection string; or NINJA_BACKEND_POSTGRES;\n"
          "         give a password through PGPASSWORD or ~/.pgpass, not here)\n"
          "config:  --config title.json --deployment deployment.json (default: the assets folder)\n"
          "online:  --room-ticket-key-file FILE: the key shared with the room server, 64 hexadecimal\n"
          "         digits; without it room tickets are refused (not_configured)\n"
+         "         --service-key-file FILE: the key the room server signs match results with, in the\n"
+         "         same format; without it match settlements are refused (not_configured)\n"
          "limits:  --request-deadline SECONDS (a request's line, headers and body) --max-connections N\n"
          "         --max-connections-per-address N --trusted-proxy ADDRESS (repeatable; its\n"
          "         X-Forwarded-For names the client)\n"

@@ -11,7 +11,17 @@ namespace services::backend {
 
 // The ninja-backend command line: the server (default) or one administration command.
 struct ServerCommandLine {
-  enum class Command { Serve, CreateSentinel, Inspect, GrantName, ReserveName, CreateAccount, SetUserData, Help };
+  enum class Command {
+    Serve,
+    CreateSentinel,
+    Inspect,
+    GrantName,
+    ReserveName,
+    CreateAccount,
+    SetUserData,
+    ListMatches,
+    Help
+  };
 
   Command command = Command::Serve;
   std::string address = "127.0.0.1";
@@ -23,6 +33,7 @@ struct ServerCommandLine {
   std::filesystem::path config;         // title.json; empty: the default
   std::filesystem::path deployment;     // deployment.json; empty: the default
   std::filesystem::path roomTicketKey;  // the room-ticket key's file; empty: online play not configured
+  std::filesystem::path serviceKey;     // the room server's call key's file; empty: match settlements refused
   std::vector<std::string> arguments;   // the command's own positional arguments
   std::string customId, name;           // create-account
 

@@ -28,6 +28,7 @@ std::optional<int>& SinkId() {
 
 }  // namespace
 
+void ServerLog::Debug(std::string_view text) { Logger().Write(common::log::Level::Debug, text); }
 void ServerLog::Info(std::string_view text) { Logger().Write(common::log::Level::Info, text); }
 void ServerLog::Error(std::string_view text) { Logger().Write(common::log::Level::Error, text); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "common/backend_api/ApiTypes.h"
+#include "common/backend_api/MatchSettlement.h"
 #include "services/backend/Database.h"
+#include "services/backend/SettlementSignal.h"
 #include "services/backend/TitleConfig.h"
 
 namespace services::backend {
@@ -18,6 +21,10 @@ namespace services::backend {
 using common::backend_api::AccountInfo;
 using common::backend_api::Inventory;
 using common::backend_api::LeaderboardRow;
+using common::backend_api::MatchClaim;
+using common::backend_api::MatchClaimAnswer;
+using common::backend_api::MatchRecord;
+using common::backend_api::MatchSettlement;
 using common::backend_api::PurchaseRequest;
 using common::backend_api::PurchaseResult;
 using common::backend_api::RoomTicketGrant;
@@ -28,6 +35,30 @@ using common::backend_api::StoreEntry;
 struct SignInResult : common::backend_api::SignInInfo {
   std::string sessionTicket;   // given to the client once; only its hash is stored
   std::int64_t expiresAt = 0;  // seconds since 1970
+};
+
+// What a match paid one player, as stored.
+struct PaidSettlement {
+  common::backend_api::PlayerSettlement settlement;       // the room server's decision
+  std::int64_t silver = 0;                                // paid; negative for a penalty
+  std::optional<std::int64_t> ratingBefore, ratingAfter;  // when it changed the rating
+  std::int64_t settledAt = 0;                             // seconds since 1970
+};
+// "place 2: +50 silver", "rankedWin against P: +100 silver, rating 1000 -> 1007"; for logs.
+std::string DescribePayment(const PaidSettlement& paid);
+
+struct MatchSummary {
+  std::string matchId;
+  common::backend_api::MatchKind kind = common::backend_api::MatchKind::Racing;
+  std::int64_t playersAtStart = 0;
+  std::int64_t createdAt = 0;               // the first settlement or the record; seconds since 1970
+  std::optional<std::int64_t> recordedAt;   // when the match's record arrived
+  std::vector<PaidSettlement> settlements;  // in the order they were paid
+};
+
+struct SettleResult {
+  std::vector<std::string> settled;   // paid by this call
+  std::vector<std::string> repeated;  // settled before; left as they were
 };
 
 // Everything the backend keeps, with the title's rules: accounts and sign-in, sessions,
@@ -84,13 +115,33 @@ class Store {
   bool ReceiveItem(const std::string& accountId, const std::string& itemId);
 
   // Statistics and leaderboards.
+  // Any statistic: the administration's and the tests' write.
   std::vector<StatisticValue> UpdateStatistics(const std::string& accountId,
                                                const std::vector<StatisticValue>& updates);
+  // A player's own write: the rating is refused (NotAllowed), match settlements set it.
+  std::vector<StatisticValue> UpdatePlayerStatistics(const std::string& accountId,
+                                                     const std::vector<StatisticValue>& updates);
   std::vector<StatisticValue> Statistics(const std::string& accountId,
                                          const std::optional<std::vector<std::string>>& names);
   std::vector<LeaderboardRow> Leaderboard(const std::string& statistic, std::int64_t start, std::int64_t maxRows);
   std::vector<LeaderboardRow> LeaderboardAround(const std::string& statistic, const std::string& playerId,
                                                 std::int64_t maxRows);
+
+  // Matches. Pays each settlement of a player not yet settled in the match by the rules of
+  // common/matches and stores it, all in one transaction; a player settled before is left as
+  // he is, so a replayed call changes nothing. A settlement that contradicts itself or the
+  // match is refused (InvalidRequest) and nothing of it is paid.
+  SettleResult SettleMatch(const MatchSettlement& settlement);
+  // Keeps the whole record of a finished match. False when it was recorded before (the
+  // first record stays).
+  bool RecordMatch(const MatchRecord& record);
+  // The account's settlement of the match, waiting up to `wait` for it to arrive (real time;
+  // no database connection is held meanwhile). The claim must agree with it (NotAllowed);
+  // no settlement by then is NotFound. Either refusal names the player, the claim and what
+  // was due.
+  MatchClaimAnswer ClaimMatch(const std::string& accountId, const MatchClaim& claim, std::chrono::milliseconds wait);
+  // The latest matches, newest first, with their payments.
+  std::vector<MatchSummary> RecentMatches(std::int64_t count);
 
   // Administration (the ninja-backend subcommands).
   void EnsureSentinel();
@@ -106,8 +157,11 @@ class Store {
   // outlives a rename is soon worthless. Seconds.
   static constexpr std::int64_t ROOM_TICKET_LIFETIME_SECONDS = 60;
 
- private:
+  // The store's clock: seconds since 1970.
   std::int64_t Now() const;
+  const TitleConfig& Config() const { return config_; }
+
+ private:
   std::string CreateAccount(SqlSession& session);
   SignInResult OpenSession(SqlSession& session, const std::string& accountId, bool created);
   void RequireAccount(SqlSession& session, const std::string& accountId);
@@ -144,9 +198,20 @@ class Store {
   std::optional<AccountInfo> NameHolder(SqlSession& session, const std::string& displayName,
                                         const std::string& accountId);
 
+  // Pays `amount` of silver (negative: takes it, never below a zero balance; a reward stops at
+  // the balance's limit) with its ledger row; returns what was paid.
+  std::int64_t PayMatchSilver(SqlSession& session, const std::string& accountId, std::int64_t amount);
+  std::optional<PaidSettlement> FindSettlement(SqlSession& session, const std::string& matchId,
+                                               const std::string& accountId);
+  // Makes the match's row when it has none; refuses a row of another kind. Returns the
+  // number of players it began with.
+  std::int64_t EnsureMatch(SqlSession& session, const std::string& matchId, common::backend_api::MatchKind kind,
+                           std::int64_t playersAtStart);
+
   Database& db_;
   const TitleConfig& config_;
   Clock clock_;
+  SettlementSignal settled_;  // a settlement was committed
 };
 
 }  // namespace services::backend

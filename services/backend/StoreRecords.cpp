@@ -184,6 +184,16 @@ std::vector<StatisticValue> Store::UpdateStatistics(const std::string& accountId
   return results;
 }
 
+std::vector<StatisticValue> Store::UpdatePlayerStatistics(const std::string& accountId,
+                                                          const std::vector<StatisticValue>& updates) {
+  for (const StatisticValue& update : updates) {
+    if (update.name == common::backend_api::RATING_STATISTIC) {
+      throw ServiceError(ErrorKind::NotAllowed, update.name + " is set by the results of ranked matches only");
+    }
+  }
+  return UpdateStatistics(accountId, updates);
+}
+
 std::vector<StatisticValue> Store::Statistics(const std::string& accountId,
                                               const std::optional<std::vector<std::string>>& names) {
   std::vector<StatisticValue> values;

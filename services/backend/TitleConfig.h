@@ -45,7 +45,8 @@ struct ReservedName {
 
 // The title's configuration (assets/config/title.json), plus the sentinel account id, which
 // comes from the deployment settings (assets/config/deployment.json) so it has one source,
-// and the room-ticket key, which the program reads from the file its command line names.
+// and the room-ticket and service keys, which the program reads from the files its command line
+// names.
 struct TitleConfig {
   static constexpr std::int64_t SENTINEL_VALUE = INT32_MIN;  // below every real entry
 
@@ -68,6 +69,9 @@ struct TitleConfig {
   // Signs the tickets the room server admits players with (LoadRoomTicketKey); none: online
   // play is not configured and room tickets are refused.
   std::optional<room_tickets::TicketKey> roomTicketKey;
+  // Signs the room server's calls (match settlements and records, LoadServiceKey); none: those
+  // calls are refused with NotConfigured.
+  std::optional<room_tickets::TicketKey> serviceKey;
 
   const CurrencyConfig* FindCurrency(const std::string& code) const;
   const ItemConfig* FindItem(const std::string& itemId) const;

@@ -8,8 +8,6 @@ namespace roomserver {
 
 namespace room_keys = common::room_keys;
 
-namespace {
-
 bool IsPlayer(const Member& member) {
   auto it = member.properties.find(room_keys::IS_PLAYER);
   const bool* flag = it != member.properties.end() ? it->second.GetBool() : nullptr;
@@ -21,8 +19,6 @@ bool IsTeamRoom(const Room& room) {
   const bool* flag = it != room.properties.end() ? it->second.GetBool() : nullptr;
   return flag != nullptr && *flag;
 }
-
-}  // namespace
 
 bool MaySendRpc(const Room& room, const Peer& sender, const std::string& method, const protocol::ValueArray& args,
                 std::string& why) {

@@ -12,6 +12,11 @@
 // tables say which names the rules apply to. Each check returns false and says why.
 namespace roomserver {
 
+// Whether `member` plays: its "isPlayer" is not false.
+bool IsPlayer(const Member& member);
+// Whether `room` plays in teams: its "isTeam" is true.
+bool IsTeamRoom(const Room& room);
+
 // `sender` sending `method` with `args` in `room`.
 bool MaySendRpc(const Room& room, const Peer& sender, const std::string& method, const protocol::ValueArray& args,
                 std::string& why);

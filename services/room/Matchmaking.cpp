@@ -19,8 +19,15 @@ bool HasControlCharacters(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
-// Checks the reserved keys of a property set: both hold strings (or null, which removes them).
+// Checks the reserved keys of a property set: both hold strings (or null, which removes them),
+// and none is one the server alone writes.
 bool ReservedKeysValid(const protocol::ValueMap& properties, std::string& why) {
+  for (std::string_view key : common::room_keys::SERVER_WRITTEN) {
+    if (properties.contains(key)) {
+      why = "the server writes the room property '" + std::string(key) + "'";
+      return false;
+    }
+  }
   for (std::string_view key : common::room_keys::RESERVED) {
     auto it = properties.find(key);
     if (it != properties.end() && !it->second.IsNull() && it->second.GetString() == nullptr) {
@@ -262,6 +269,7 @@ void RoomServer::RemoveMember(Peer& peer) {
   --room.universe->playersInRooms;
   --playersInRooms_;
   ServerLog::Info(peer.Describe() + " left room '" + room.name + "'");
+  if (room.match) RecordDeparture(room, leaver, peer.nickname);
 
   if (room.members.empty()) return CloseRoom(room);
   if (room.cleanupCacheOnLeave) {
@@ -284,6 +292,7 @@ void RoomServer::CloseRoom(Room& room) {
     std::erase(lobby->rooms, &room);
     lobby->changedRooms[room.name] = false;
   }
+  if (room.match) EndMatch(room, "the room emptied");
   ServerLog::Info("room '" + room.name + "' closed");
   --roomCount_;
   objectCount_ -= static_cast<int>(room.objects.size());

@@ -58,6 +58,9 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
     if (message.actor == 0 && common::room_keys::IsReserved(key) && !value.IsNull() && value.GetString() == nullptr) {
       return Refuse(peer, op, ErrorCode::InvalidArgument, "the room property '" + key + "' must be a string");
     }
+    if (message.actor == 0 && common::room_keys::IsServerWritten(key)) {
+      return Refuse(peer, op, ErrorCode::OperationDenied, "the server writes the room property '" + key + "'");
+    }
     if (message.actor == 0 && rankRoom && key == common::room_keys::CREATOR_ID) {
       return Refuse(peer, op, ErrorCode::OperationDenied,
                     "the server writes '" + key + "' of a ranked room from its creator's ticket");
@@ -131,6 +134,7 @@ void RoomServer::Handle(Peer& peer, protocol::SendRpc& message, Clock now) {
   if (std::string why; !MaySendRpc(room, peer, message.method, message.args, why)) {
     return Refuse(peer, Operation::Rpc, ErrorCode::OperationDenied, why, message.viewId);
   }
+  if (!RecordMatchCall(peer, message)) return;
   const protocol::RpcCall call{peer.actor, message.viewId, std::move(message.method), std::move(message.args),
                                SenderTime(message.sentTime, now)};
   switch (message.target) {
@@ -184,6 +188,7 @@ void RoomServer::Handle(Peer& peer, const protocol::LoadScene& message, Clock) {
   if (peer.actor != room.master)
     return Refuse(peer, op, ErrorCode::OperationDenied, "only the master client loads scenes for the room");
   room.scene = message.scene;
+  OnSceneLoad(room, message.scene, peer.actor);
   Broadcast(room, protocol::SceneChanged{message.scene}, peer.actor);
 }
 

@@ -172,6 +172,12 @@ void RoomServer::RemovePeer(Peer& peer) {
 }
 
 void RoomServer::Shutdown() {
+  // Matches still running end with the server; their records go out as they stand.
+  for (auto& [version, universe] : universes_) {
+    for (auto& [name, room] : universe->rooms) {
+      if (room->match) EndMatch(*room, "the server stopped");
+    }
+  }
   std::vector<PeerId> ids;
   ids.reserve(peers_.size());
   for (const auto& [id, peer] : peers_) ids.push_back(id);

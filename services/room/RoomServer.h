@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/room_keys/RoomKeys.h"
 #include "protocol/MessageCodec.h"
 #include "services/room/ServerConfig.h"
 #include "services/room/ServerLog.h"
@@ -135,6 +136,20 @@ class RoomServer {
   void Handle(Peer& peer, const protocol::RaiseEvent& message, Clock now);
   void Handle(Peer& peer, const protocol::LoadScene& message, Clock now);
   bool RequireRoom(Peer& peer, protocol::Operation operation);
+
+  // Matches (RoomMatches.cpp).
+  // The master loads `scene` for the room: the running match ends, and a match scene begins a
+  // new one, whose id goes to every member before the scene does.
+  void OnSceneLoad(Room& room, const std::string& scene, std::int32_t master);
+  void BeginMatch(Room& room, const common::room_keys::MatchScene& scene, std::int32_t master);
+  // Sends the record of the room's running match and forgets it; `why` ends the log line.
+  void EndMatch(Room& room, const std::string& why);
+  // A remote call the running match reads (the start line, a finish, the time-out), before it
+  // is relayed. False when it must not be relayed; the refusal is logged and answered.
+  bool RecordMatchCall(Peer& peer, const protocol::SendRpc& message);
+  // `actor` (`nickname`) has just left `room`.
+  void RecordDeparture(Room& room, std::int32_t actor, const std::string& nickname);
+  void Report(const Room& room, std::optional<common::backend_api::MatchSettlement> settlement);
   std::uint64_t SenderTime(std::uint64_t claimed, Clock now) const;
 
   // Networked objects (RoomObjects.cpp).

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/room_tickets/RoomTicket.h"
+#include "services/room/FinishTimes.h"
+#include "services/room/MatchReports.h"
 
 namespace roomserver {
 
@@ -51,6 +54,13 @@ struct ServerConfig {
   std::optional<room_tickets::TicketKey> ticketKey;
   // The wall clock tickets expire by, milliseconds since the Unix epoch; empty: the system's.
   std::function<std::int64_t()> wallClockMs;
+
+  // The shortest race of each map; a finish announced sooner after the start is refused.
+  // Empty: no map has a minimum.
+  FinishTimes finishTimes;
+  // Where the settlements and records of matches go (the backend, which pays them); null:
+  // matches are recorded but not reported, so nobody is paid.
+  std::shared_ptr<MatchReports> matchReports;
 };
 
 }  // namespace roomserver

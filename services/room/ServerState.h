@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "protocol/Messages.h"
+#include "services/room/MatchRecord.h"
 #include "services/room/RateLimiter.h"
 #include "services/room/ServerTransport.h"
 
@@ -78,6 +80,7 @@ struct Room {
   std::vector<std::pair<std::int32_t, Objects::iterator>> objectIndex;
   std::uint64_t nextObjectOrder = 1;
   std::string scene;
+  std::optional<MatchRecord> match;  // from the load of a match scene to the match's end
 
   Member* FindMember(std::int32_t actor);
   NetObject* FindObject(std::int32_t viewId);

@@ -131,16 +131,14 @@ TEST_F(GoodsFlowTest, SilverChangesQueueInsteadOfBeingDropped) {
   manager->SetIsLoading(true);  // a purchase or a screen's wait is in progress
   std::vector<int> order;
   manager->UpdateSilver(500, [&] { order.push_back(1); }, {});
-  manager->DodgeSilverPenalty();
-  manager->UpdateSilver(-300, [&] { order.push_back(3); }, {});
-  manager->UpdateSilver(50, [&] { order.push_back(4); }, {});
+  manager->UpdateSilver(-400, [&] { order.push_back(2); }, {});
+  manager->UpdateSilver(50, [&] { order.push_back(3); }, {});
   ASSERT_TRUE(StepUntil([&] { return order.size() == 3; }));
-  EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
-  EXPECT_TRUE(Toasted(Localized(msg::SILVER_PENALTY_100)));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(manager->Silver(), 150);
   EXPECT_EQ(Balance("SV"), "150");
   EXPECT_TRUE(manager->IsLoading()) << "silver changes leave the busy flag alone";
-  // A penalty may take the balance below zero.
+  // A subtraction may take the balance below zero.
   manager->SetIsLoading(false);
   bool done = false;
   manager->UpdateSilver(-200, [&] { done = true; }, {});

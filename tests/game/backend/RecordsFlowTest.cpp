@@ -74,9 +74,7 @@ TEST_F(RecordsFlowTest, RatingLeaderboardsAndPaging) {
     server->GetStore().UpdateStatistics(server->NewPlayer("p" + std::to_string(i)).first, {{"rank", 2000 - 2 * i}});
   }
   SignUp("rated");
-  bool ranked = false;
-  manager->UpdateRank(1991, [&] { ranked = true; }, {});
-  ASSERT_TRUE(StepUntil([&] { return ranked; }));
+  server->GetStore().UpdateStatistics(manager->Id(), {{"rank", 1991}});
 
   std::vector<LeaderboardData> mine, total, world, around, page;
   manager->GetMyRankLeaderboard([&](const auto& rows) { mine = rows; });

@@ -117,15 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
 TEST_F(SignInFlowTest, ABetaClientRefusesToWriteRecords) {
   manager = MakeManager("0.2", dir / "identity.json");
   SignUp("betatester");
-  bool called = false;
-  manager->UpdateRank(
-      1500, [&] { called = true; }, [&] { called = true; });
   manager->ReportScore(1, 3.5f);
   Settle();
-  EXPECT_FALSE(called);
   EXPECT_EQ(
       std::count(platform::Toast::History().begin(), platform::Toast::History().end(), Localized(msg::BETA_NO_RECORDS)),
-      2);
+      1);
   EXPECT_EQ(manager->Rank(), 1000);
   EXPECT_TRUE(server->GetStore().Statistics(manager->Id(), std::nullopt).empty());
 }
@@ -195,9 +191,10 @@ TEST_F(SignInFlowTest, LogoutClearsTheCacheButKeepsTheRating) {
   SignUp("leaver");
   manager->ConnectToRoomServer();
   ASSERT_TRUE(StepUntil([&] { return !room.empty(); }));
-  bool ranked = false;
-  manager->UpdateRank(1040, [&] { ranked = true; }, {});
-  ASSERT_TRUE(StepUntil([&] { return ranked; }));
+  server->GetStore().UpdateStatistics(manager->Id(), {{"rank", 1040}});
+  bool loaded = false;
+  manager->GetStatistics([&] { loaded = true; }, {});
+  ASSERT_TRUE(StepUntil([&] { return loaded; }));
   events.clear();
   manager->Logout();
   EXPECT_FALSE(manager->IsLogin());

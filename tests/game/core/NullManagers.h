@@ -11,6 +11,16 @@
 
 namespace game::testing {
 
+// One claim of a match result the code under test made: which match, what, and the value
+// (silver amount or new rating; 0 for a desertion).
+struct MatchClaim {
+  enum class Kind { Silver, Rank, DodgeSilver, DodgeRank };
+  std::string match;
+  Kind kind = Kind::Silver;
+  std::int32_t value = 0;
+  bool operator==(const MatchClaim&) const = default;
+};
+
 // An account manager that holds nothing and does nothing: every reading is that of a
 // signed-out player with nothing loaded, every call is dropped. A test's stand-in derives from
 // it and overrides what the code under test asks for.
@@ -51,14 +61,27 @@ class NullBackendManager : public IBackendManager {
   void PCLogin(const std::string&, Callback) override {}
   void Logout() override {}
   void CheckDeviceId(std::function<void(bool)>) override {}
-  void DodgeRankPanalty() override {}
-  void DodgeSilverPenalty() override {}
   void ExchangeGold(Callback, Callback) override {}
   void GetStoreItems(const std::string&, StoreCallback, Callback) override {}
   void PurchaseItem(const std::string&, const StoreItem&, Callback, Callback) override {}
   void UpdateGold(std::int32_t, Callback, Callback) override {}
   void UpdateSilver(std::int32_t, Callback, Callback) override {}
   void ReceiveItem(const std::string&, Callback) override {}
+  // Match claims are recorded (Claims()); a silver or rating claim reports success at once.
+  void UpdateSilver(const MatchId& match, std::int32_t amount, Callback onSuccess, Callback) override {
+    claims_.push_back({match.value, MatchClaim::Kind::Silver, amount});
+    if (onSuccess) onSuccess();
+  }
+  void UpdateRank(const MatchId& match, std::int32_t newRank, Callback onSuccess, Callback) override {
+    claims_.push_back({match.value, MatchClaim::Kind::Rank, newRank});
+    if (onSuccess) onSuccess();
+  }
+  void DodgeSilverPenalty(const MatchId& match) override {
+    claims_.push_back({match.value, MatchClaim::Kind::DodgeSilver, 0});
+  }
+  void DodgeRankPanalty(const MatchId& match) override {
+    claims_.push_back({match.value, MatchClaim::Kind::DodgeRank, 0});
+  }
   void GetMyRankLeaderboard(LeaderboardCallback) override {}
   void GetMyBest(std::int32_t) override {}
   void GetWorldBests(std::int32_t) override {}
@@ -68,14 +91,17 @@ class NullBackendManager : public IBackendManager {
   void GetClearPlayers(const std::string&, std::function<void(std::int32_t)>, Callback) override {}
   void ReportScore(std::int32_t, float) override {}
   void UpdateEXP(std::int32_t) override {}
-  void UpdateRank(std::int32_t, Callback, Callback) override {}
   void GetWorldMultiRank(LeaderboardCallback, Callback) override {}
   void GetMyMultiRank(LeaderboardCallback, Callback) override {}
+
+  // The match claims made so far, in order.
+  const std::vector<MatchClaim>& Claims() const { return claims_; }
 
  protected:
   ManagerStatus status_ = ManagerStatus::Shutdown;
 
  private:
+  std::vector<MatchClaim> claims_;
   std::map<std::string, LeaderboardData> myBests_;
   std::map<std::string, std::vector<LeaderboardData>> worldBests_;
   std::string empty_;

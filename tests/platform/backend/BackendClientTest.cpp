@@ -87,7 +87,7 @@ TEST_F(BackendClientTest, ServerErrorsArriveWithTheirKinds) {
   auto script = Wait<nlohmann::json>([&](auto done) { client->ExecuteScript("receiveItem", {{"id", "Gun"}}, done); });
   EXPECT_EQ(script.error.kind, ErrorKind::NotAllowed);
   auto statistic = Wait<std::vector<StatisticInfo>>([&](auto done) {
-    client->UpdateStatistics({{"rank", 1}, {"rank", 2}}, done);
+    client->UpdateStatistics({{"exp", 1}, {"exp", 2}}, done);
   });
   EXPECT_EQ(statistic.error.kind, ErrorKind::Duplicate);
   auto bounded = Wait<std::int64_t>([&](auto done) { client->AddCurrency("SV", 100000, done); });

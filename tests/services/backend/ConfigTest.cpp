@@ -129,6 +129,12 @@ TEST(ServerCommandLineTest, ParsesTheServerAndTheAdministrationCommands) {
   EXPECT_EQ(line->limits.maxConnectionsPerAddress, 5u);
   EXPECT_EQ(line->limits.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
 
+  line = ServerCommandLine::Parse({"list-matches", "5", "--service-key-file", "/tmp/service.key"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->command, ServerCommandLine::Command::ListMatches);
+  EXPECT_EQ(line->arguments, (std::vector<std::string>{"5"}));
+  EXPECT_EQ(line->serviceKey, "/tmp/service.key");
+
   line = ServerCommandLine::Parse({"grant-name", "ABC", "tamrix"}, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->command, ServerCommandLine::Command::GrantName);
@@ -139,6 +145,8 @@ TEST(ServerCommandLineTest, ParsesTheServerAndTheAdministrationCommands) {
                                              {"--port"},
                                              {"--colour"},
                                              {"grant-name", "ABC"},
+                                             {"list-matches", "5", "6"},
+                                             {"--service-key-file"},
                                              {"explode"},
                                              {"create-account"},
                                              {"--request-deadline", "0"},

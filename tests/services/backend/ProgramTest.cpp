@@ -13,7 +13,9 @@
 #include <regex>
 #include <thread>
 
+#include "common/backend_api/MatchSettlement.h"
 #include "common/room_tickets/RoomTicket.h"
+#include "common/room_tickets/ServiceSignature.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
@@ -198,6 +200,59 @@ TEST_F(ProgramTest, ARoomTicketKeyFileIsLoadedAndADamagedOneStopsTheProgram) {
   out = Run({"--room-ticket-key-file", folder.Path("missing.key").string()}, code);
   EXPECT_EQ(code, 1);
   EXPECT_THAT(out, HasSubstr("missing.key"));
+}
+
+// The room server's key comes from the file --service-key-file names: a settlement signed
+// with it is paid, and list-matches shows it; a damaged file stops the program.
+TEST_F(ProgramTest, AServiceKeyFileTakesSignedSettlementsAndListMatchesShowsThem) {
+  namespace api = common::backend_api;
+  const std::string hex = room_tickets::NewTicketKeyText();
+  folder.Write("service.key", hex + "\n");
+  const std::string keyFile = folder.Path("service.key").string();
+  std::vector<std::string> args{"--port", "0", "--service-key-file", keyFile};
+  for (const std::string& s : Storage()) args.push_back(s);
+  Program program(args);
+  std::string output, line;
+  std::smatch match;
+  while (!(line = program.Line()).empty() &&
+         !std::regex_search(line, match, std::regex("ready on http://127\\.0\\.0\\.1:(\\d+)"))) {
+    output += line;
+  }
+  ASSERT_FALSE(line.empty()) << output;
+  EXPECT_THAT(output, HasSubstr("service calls: key loaded from " + keyFile));
+
+  httplib::Client http("127.0.0.1", std::stoi(match[1]));
+  const auto signIn =
+      http.Post("/v1/login/custom", R"({"customId": "racer-1", "createAccount": true})", "application/json");
+  ASSERT_TRUE(signIn);
+  const std::string playerId = nlohmann::json::parse(signIn->body)["playerId"];
+  api::MatchSettlement settlement{"match-1", api::MatchKind::Racing, {{playerId, "racer", 0}, {"X", "x", 1}}, {}};
+  settlement.settlements.push_back({playerId, api::Outcome::Place, 1, 0, 0, ""});
+  const std::string body = api::ToJson(settlement).dump();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto settled = http.Post(
+      api::route::MATCH_SETTLE,
+      {{api::header::SERVICE_TIME, std::to_string(now)},
+       {api::header::SERVICE_SIGNATURE, room_tickets::SignServiceCall(*room_tickets::ParseTicketKey(hex), now, body)}},
+      body, "application/json");
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(settled->status, 200) << settled->body;
+  program.Signal(SIGTERM);
+  output += program.Rest();
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_THAT(output, Not(HasSubstr(hex.substr(0, 16))));
+
+  int code = -1;
+  const std::string listed = Run({"list-matches"}, code);
+  EXPECT_EQ(code, 0) << listed;
+  EXPECT_THAT(listed, HasSubstr("match match-1 (racing, 2 players) began "));
+  EXPECT_THAT(listed, HasSubstr("  " + playerId + " place 1: +50 silver at "));
+
+  folder.Write("damaged.key", "not a key\n");
+  std::string out = Run({"--service-key-file", folder.Path("damaged.key").string()}, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_THAT(out, HasSubstr(folder.Path("damaged.key").string() + ": is not a service key"));
 }
 
 }  // namespace

@@ -17,13 +17,27 @@ Answer Update(const BackendTestServer& server, const std::string& ticket, json l
 
 TEST_P(RecordsTest, StatisticsCombineByTheirKind) {
   const auto [id, ticket] = server->NewPlayer("a");
-  Answer answer = Update(*server, ticket, {Stat("rank", 1020), Stat("exp", 100), Stat("stage1", -5000)});
+  Answer answer = Update(*server, ticket, {Stat("exp", 100), Stat("stage1", -5000)});
   ASSERT_EQ(answer.status, 200) << answer.body;
-  answer = Update(*server, ticket, {Stat("rank", 990), Stat("exp", 60), Stat("stage1", -6000)});
-  // rank: the last value; exp: a sum; a stage: the best (highest) value.
-  EXPECT_EQ(answer.body["statistics"], json::array({Stat("rank", 990), Stat("exp", 160), Stat("stage1", -5000)}));
+  answer = Update(*server, ticket, {Stat("exp", 60), Stat("stage1", -6000)});
+  // exp: a sum; a stage: the best (highest) value; rank (written by match settlements): the last value.
+  EXPECT_EQ(answer.body["statistics"], json::array({Stat("exp", 160), Stat("stage1", -5000)}));
+  server->GetStore().UpdateStatistics(id, {{"rank", 1020}});
+  server->GetStore().UpdateStatistics(id, {{"rank", 990}});
   const Answer read = server->Post("/v1/statistics/get", {{"names", {"rank", "exp", "stage2"}}}, ticket);
   EXPECT_EQ(read.body["statistics"], json::array({Stat("exp", 160), Stat("rank", 990)}));
+}
+
+// The rating is what ranked matches settle; a client writing it, alone or beside another
+// statistic, is refused whole.
+TEST_P(RecordsTest, ThePlayerCannotWriteTheRating) {
+  const auto [id, ticket] = server->NewPlayer("a");
+  EXPECT_EQ(Update(*server, ticket, {Stat("rank", 1500)}).Kind(), "not_allowed");
+  const Answer both = Update(*server, ticket, {Stat("exp", 10), Stat("rank", 1500)});
+  EXPECT_EQ(both.status, 403);
+  EXPECT_EQ(both.Kind(), "not_allowed");
+  EXPECT_TRUE(server->Post("/v1/statistics/get", json::object(), ticket).body["statistics"].empty());
+  EXPECT_EQ(Update(*server, ticket, {Stat("exp", 10)}).status, 200);
 }
 
 TEST_P(RecordsTest, BadStatisticUpdatesAreRefusedWhole) {
@@ -36,10 +50,10 @@ TEST_P(RecordsTest, BadStatisticUpdatesAreRefusedWhole) {
     const char* kind;
   };
   const Case cases[] = {
-      {"a name twice", {Stat("rank", 1), Stat("rank", 2)}, "duplicate"},
+      {"a name twice", {Stat("exp", 1), Stat("exp", 2)}, "duplicate"},
       {"more than the limit", eleven, "limit_exceeded"},
-      {"an unknown statistic", {Stat("rank", 5), Stat("stage99", 1)}, "invalid_request"},
-      {"a value past 32 bits", {Stat("rank", 1LL << 40)}, "invalid_request"},
+      {"an unknown statistic", {Stat("exp", 5), Stat("stage99", 1)}, "invalid_request"},
+      {"a value past 32 bits", {Stat("stage1", 1LL << 40)}, "invalid_request"},
       {"nothing", json::array(), "invalid_request"},
   };
   for (const Case& c : cases) {
@@ -97,7 +111,7 @@ TEST_P(RecordsTest, AroundAPlayerCentresTheWindowAndStaysInsideTheBoard) {
   std::vector<std::pair<std::string, std::string>> players;
   for (int i = 0; i < 9; ++i) {
     players.push_back(server->NewPlayer("p" + std::to_string(i)));
-    ASSERT_EQ(Update(*server, players.back().second, {Stat("rank", 2000 - i * 10)}).status, 200);
+    server->GetStore().UpdateStatistics(players.back().first, {{"rank", 2000 - i * 10}});
   }
   auto around = [&](int who, int max) {
     const Answer answer = server->Post("/v1/leaderboard/around", {{"statistic", "rank"}, {"max", max}},

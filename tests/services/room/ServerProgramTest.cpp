@@ -197,6 +197,50 @@ TEST(ServerProgramTest, AMissingOrDamagedTicketKeyStopsTheProgram) {
   }
 }
 
+// The match flags: a damaged finish times file, a backend without its key or of another form
+// stop the program; without a backend it says once that matches are not paid.
+TEST(ServerProgramTest, TheMatchFlagsAreCheckedAtTheStart) {
+  const test_support::ScratchFolder folder("ninja-room-match-flags");
+  folder.Write("times.json", R"({"minimumSeconds": {"Racing/1": "soon"}})");
+  folder.Write("good-times.json", R"({"minimumSeconds": {"Racing/1": 9.5}})");
+  folder.Write("service.key", test_support::TestTicketKeyText());
+  folder.Write("short.key", "abc");
+  const std::string times = folder.Path("times.json").string();
+  const std::string key = folder.Path("service.key").string();
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--finish-times-file", times}, "\"minimumSeconds\" of \"Racing/1\" must be a number of seconds"},
+      {{"--finish-times-file", folder.Path("absent.json").string()}, "the finish times file cannot be read"},
+      {{"--backend-url", "http://127.0.0.1:9"}, "--backend-url and --service-key-file go together"},
+      {{"--service-key-file", key}, "--backend-url and --service-key-file go together"},
+      {{"--backend-url", "ftp://host", "--service-key-file", key}, "is not a backend URL of the form http://host:port"},
+      {{"--backend-url", "http://127.0.0.1:9", "--service-key-file", folder.Path("short.key").string()},
+       "the service key file '"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--port", "0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ServerProcess server(args);
+    EXPECT_TRUE(server.WaitFor(c.message, 10)) << server.log;
+    EXPECT_EQ(server.Wait(10), 2) << c.message;
+    EXPECT_EQ(server.log.find("ready:"), std::string::npos) << server.log;
+  }
+
+  ServerProcess unpaid({"--port", "0", "--finish-times-file", folder.Path("good-times.json").string()});
+  EXPECT_TRUE(unpaid.WaitFor("ready:", 10)) << unpaid.log;
+  EXPECT_NE(unpaid.log.find("matches are not paid: no --backend-url is given"), std::string::npos) << unpaid.log;
+  EXPECT_EQ(unpaid.Terminate(10), 0);
+
+  ServerProcess paid({"--port", "0", "--backend-url", "http://127.0.0.1:9", "--service-key-file", key});
+  EXPECT_TRUE(paid.WaitFor("ready:", 10)) << paid.log;
+  EXPECT_NE(paid.log.find("matches are reported to http://127.0.0.1:9"), std::string::npos) << paid.log;
+  EXPECT_EQ(paid.Terminate(10), 0);
+  EXPECT_EQ(paid.log.find(test_support::TestTicketKeyText().substr(0, 16)), std::string::npos) << "the key is logged";
+}
+
 TEST(ServerProgramTest, BadArgumentsAndABusyPortAreReported) {
   ServerProcess badFlag({"--port", "seventy"});
   ASSERT_TRUE(badFlag.WaitFor("bad value for --port", 10)) << badFlag.log;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/backend_api/MatchSettlement.h"
+#include "common/room_tickets/ServiceSignature.h"
 #include "services/backend/Secrets.h"
 #include "services/backend/SqliteDatabase.h"
 #include "tests/support/SourcePaths.h"
@@ -64,11 +66,28 @@ BackendTestServer::BackendTestServer(Storage storage, services::backend::TitleCo
 }
 
 Answer BackendTestServer::PostRaw(const std::string& path, const std::string& body, const std::string& ticket) const {
+  std::map<std::string, std::string> headers;
+  if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
+  return PostWithHeaders(path, body, headers);
+}
+
+Answer BackendTestServer::PostService(const std::string& path, const nlohmann::json& body,
+                                      std::optional<std::int64_t> signedAt) const {
+  if (!config_.serviceKey) throw std::logic_error("the test server's configuration has no service key");
+  namespace header = common::backend_api::header;
+  const std::int64_t at = signedAt.value_or(now);
+  const std::string text = body.dump();
+  return PostWithHeaders(path, text,
+                         {{header::SERVICE_TIME, std::to_string(at)},
+                          {header::SERVICE_SIGNATURE, room_tickets::SignServiceCall(*config_.serviceKey, at, text)}});
+}
+
+Answer BackendTestServer::PostWithHeaders(const std::string& path, const std::string& body,
+                                          const std::map<std::string, std::string>& headers) const {
   httplib::Client http("127.0.0.1", server_->Port());
   http.set_read_timeout(10, 0);
-  httplib::Headers headers;
-  if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
-  auto response = http.Post(path, headers, body, "application/json");
+  const httplib::Headers sent(headers.begin(), headers.end());
+  auto response = http.Post(path, sent, body, "application/json");
   Answer answer;
   if (!response) return answer;
   answer.status = response->status;

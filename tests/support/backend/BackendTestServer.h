@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,6 +65,12 @@ class BackendTestServer {
     return PostRaw(path, body.dump(), ticket);
   }
   Answer PostRaw(const std::string& path, const std::string& body, const std::string& ticket = "") const;
+  // A room server's call, signed with the configuration's service key as made at `signedAt`
+  // (unix seconds; default: the store's clock).
+  Answer PostService(const std::string& path, const nlohmann::json& body,
+                     std::optional<std::int64_t> signedAt = std::nullopt) const;
+  Answer PostWithHeaders(const std::string& path, const std::string& body,
+                         const std::map<std::string, std::string>& headers) const;
 
   // Signs in with a custom id (creating the account); returns {playerId, ticket}.
   std::pair<std::string, std::string> NewPlayer(const std::string& customId) const;
