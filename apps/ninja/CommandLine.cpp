@@ -54,12 +54,15 @@ const char* CommandLine::Usage() {
          "  --headless         run without window or sound and print what happens as JSON lines\n"
          "  --scene NAME       the scene to start in (default: the boot scene, then the main screen)\n"
          "  --check-scene      start in the visual check scene (controls, sprites, text, widgets)\n"
-         "  --map PATH         play the map template PATH (e.g. a story map) with the ninja\n"
+         "  --map PATH         play the map template PATH (e.g. a story map) with the ninja; a match\n"
+         "                     map plays as its race once the start line opens: the line is gone, a\n"
+         "                     failure goes back to the start, and the goal logs when it is reached\n"
          "  --stage S-N        play story stage N of season S (1-1 to 2-8) in the story stage scene\n"
          "  --training         with --stage: practise the stage in the training scene instead\n"
          "  --assets-extra DIR a further folder searched for templates and maps (repeatable)\n"
          "  --spawn X,Y        where the ninja starts (default: the map's SpawnPoint, else the\n"
          "                     first of its SpawnPoints)\n"
+         "  --real-time        headless: every frame lasts its frame time in real time\n"
          "  --trace            headless with --map: print the ninja's state at every physics step\n"
          "                     (it is always printed at the end and at the script's marks)\n"
          "  --record FILE      in a window: write the keys pressed and released as an input script\n"
@@ -120,6 +123,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     return "--spawn needs two numbers as X,Y (world units), not \"" + value + "\"";
   });
   flag("--trace", line.trace);
+  flag("--real-time", line.realTime);
   text("--record", line.recordFile);
   parser.Option("--frames", [&](const std::string& value) {
     std::int64_t frames = 0;

@@ -33,6 +33,7 @@ struct CommandLine {
   std::vector<std::string> assetFolders;
   std::optional<engine::Vec2> spawn;  // world units
   bool trace = false;
+  bool realTime = false;
   std::string recordFile;
   // A story stage to start in ("1-3": season 1, stage 3), as its map code; 0 when not given.
   int stage = 0;

@@ -20,6 +20,7 @@
 #include "game/level_objects/LevelObjectsContent.h"
 #include "game/lobby/LobbyContent.h"
 #include "game/matches/MatchesContent.h"
+#include "game/matches/online/MatchScenes.h"
 #include "game/screens/main/MainScreenContent.h"
 #include "game/single_player/SinglePlayerContent.h"
 #include "game/single_player/TrainingContent.h"
@@ -61,6 +62,7 @@ void InstallGame(engine::Engine& engine) {
   game::InstallRopes(engine);
   game::InstallLevelObjects(engine);
   game::InstallMatches(engine);
+  game::InstallOnlineMatches(engine);
   game::InstallSinglePlayer(engine);
   game::InstallTraining(engine);
   game::InstallTutorial(engine);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -75,8 +76,8 @@ class OffscreenScreenshot : public engine::EngineModule {
 // for another process (a server, another client) neither spins nor runs its game clock ahead
 // of the world's.
 void WaitForStates(engine::Engine& engine, engine::InputScript& script, const std::set<std::string>& events,
-                   float frameTime) {
-  script.SetWaitCheck([&engine, &events, frameTime](const engine::ScriptLine& line) {
+                   float frameTime, bool paced) {
+  script.SetWaitCheck([&engine, &events, frameTime, paced](const engine::ScriptLine& line) {
     constexpr std::string_view EVENT_PREFIX = "event:";
     constexpr std::string_view SCENE_PREFIX = "scene:";
     const std::string state = line.data["wait"].get<std::string>();
@@ -92,10 +93,31 @@ void WaitForStates(engine::Engine& engine, engine::InputScript& script, const st
         return true;
       }
     }
-    std::this_thread::sleep_for(std::chrono::duration<float>(frameTime));
+    if (!paced) std::this_thread::sleep_for(std::chrono::duration<float>(frameTime));
     return false;
   });
 }
+
+// Holds each frame of a run to its frame time in real time.
+class RealTimePace : public engine::EngineModule {
+ public:
+  RealTimePace(engine::Engine& engine, float frameTime)
+      : engine_(engine),
+        frame_(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(frameTime))) {
+    engine.AddModule(this);
+  }
+  ~RealTimePace() override { engine_.RemoveModule(this); }
+  void Render() override {
+    next_ = std::max(next_ + frame_, std::chrono::steady_clock::now() - frame_ * 4);
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  engine::Engine& engine_;
+  std::chrono::steady_clock::duration frame_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
 
 int Refuse(const std::string& error) {
   std::cerr << "ninja: " << error << "\n";
@@ -137,6 +159,8 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
         std::make_unique<OffscreenScreenshot>(engine, line.width, line.height, line.screenshotFile, options.frames);
     platform::ToastView::Create(engine);  // what is drawn includes the toasts
   }
+  std::unique_ptr<RealTimePace> pace;
+  if (line.realTime) pace = std::make_unique<RealTimePace>(engine, options.frameTime);
   engine::HeadlessRunner runner(engine, out);
   runner.AddCommand(std::string(SCRIPT_END_KEY), [](const engine::ScriptLine&) {});  // read before the run
   AddBroadcastCommand(runner);
@@ -150,7 +174,7 @@ int RunHeadless(const CommandLine& line, std::ostream& out) {
     runner.Emit("event", {{"name", name}});
     events.emplace(name);
   });
-  if (options.script) WaitForStates(engine, *options.script, events, options.frameTime);
+  if (options.script) WaitForStates(engine, *options.script, events, options.frameTime, line.realTime);
   int result = runner.Run(options);
   platform::EventBus::RemoveBroadcastObserver(observer);
   if (options.script && !options.script->WaitFailure().empty()) {

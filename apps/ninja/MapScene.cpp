@@ -1,5 +1,7 @@
 #include "apps/ninja/MapScene.h"
 
+#include <cstdio>
+
 #include "engine/base/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -11,6 +13,8 @@
 #include "game/core/CameraHelper.h"
 #include "game/core/CoreContent.h"
 #include "game/core/Map.h"
+#include "game/level_objects/OutcomeObservers.h"
+#include "game/level_objects/SuccessContact.h"
 
 namespace apps {
 
@@ -53,9 +57,38 @@ void MapScene::Fail(std::string why) {
   failure_ = std::move(why);
 }
 
+void MapScene::PlayAsMatch(engine::Engine& engine, engine::GameObject& startLine, engine::Vec2 spawn) {
+  engine.Destroy(&startLine);
+  game::Ninja& ninja = *player_.Get();
+  engine::GameObject& body = ninja.gameObject();
+  if (body.GetComponent<game::SuccessContactSubject>() == nullptr) body.AddComponent<game::SuccessContactSubject>();
+
+  // The lists belong to the engine; a rebuilt scene replaces what the last build added.
+  game::OutcomeObservers& observers = game::OutcomeObservers::Of(engine);
+  observers.success.Remove(this);
+  observers.failed.Remove(this);
+  observers.success.Add(this, [this, &engine](const game::Achiever&) {
+    if (reached_) return;
+    reached_ = true;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", engine.GetClock().time);
+    engine::Log::Debug("Goal reached in frame " + std::to_string(engine.GetClock().frameCount) + " after " + seconds +
+                       " s");
+  });
+  observers.failed.Add(this, [this, spawn](game::Ninja* failed) {
+    if (failed == nullptr || failed != player_.Get()) return;
+    const engine::Vec3 at = failed->transform().Position();
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.2f, %.2f)", at.x, at.y);
+    engine::Log::Debug(std::string("The ninja failed at ") + where + "; back to its start");
+    failed->Respawn({spawn.x, spawn.y, 0.0f});
+  });
+}
+
 void MapScene::Build(engine::Engine& engine) {
   player_.Reset();
   failure_.clear();
+  reached_ = false;
   engine.Instantiate(game::BOOTSTRAP_TEMPLATE);
   engine::GameObject* map = engine.Instantiate(options_.map);
   if (map == nullptr) return Fail("map \"" + options_.map + "\" could not be built");
@@ -66,6 +99,7 @@ void MapScene::Build(engine::Engine& engine) {
   game::Ninja* ninja = body != nullptr ? body->GetComponent<game::Ninja>() : nullptr;
   if (ninja == nullptr) return Fail("template \"" + std::string(NINJA_TEMPLATE) + "\" gives no ninja");
   player_ = ninja;
+  if (engine::Transform* line = map->transform().Find(START_LINE)) PlayAsMatch(engine, line->gameObject(), *spawn);
 
   engine::GameObject* controls = engine.Instantiate(game::CONTROLS_TEMPLATE);
   game::GameController* controller =

@@ -91,4 +91,10 @@ int RoomHelper::RedTeamNumber() { return CountTeam(PlayerHelper::RED_TEAM); }
 int RoomHelper::BlueTeamNumber() { return CountTeam(PlayerHelper::BLUE_TEAM); }
 bool RoomHelper::IsNoPlayerInTeam() { return RedTeamNumber() == 0 || BlueTeamNumber() == 0; }
 
+game::MatchId RoomHelper::MatchId() {
+  const protocol::Value* id = RoomProperty(MATCH_ID_KEY);
+  const std::string* text = id != nullptr ? id->GetString() : nullptr;
+  return game::MatchId{text != nullptr ? *text : std::string()};
+}
+
 }  // namespace game

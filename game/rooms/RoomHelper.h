@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/room_keys/RoomKeys.h"
+#include "game/core/IBackendManager.h"
 
 namespace platform::multiplayer {
 class Player;
@@ -22,6 +23,7 @@ class RoomHelper {
   static constexpr std::string_view MAP_KEY = common::room_keys::MAP;
   static constexpr std::string_view ISTEAM_KEY = common::room_keys::IS_TEAM;
   static constexpr std::string_view PLAYERS_KEY = common::room_keys::PLAYERS;
+  static constexpr std::string_view MATCH_ID_KEY = common::room_keys::MATCH_ID;
 
   // Survival when "mode" holds the int 1; otherwise (missing, another value) racing.
   static Mode GameMode();
@@ -41,6 +43,9 @@ class RoomHelper {
   static int RedTeamNumber();    // players whose GetTeamNumber(false, p) is 0
   static int BlueTeamNumber();   // ... is 1
   static bool IsNoPlayerInTeam();
+  // The running match as the room server named it at its start ("matchId"); empty when the
+  // room has none.
+  static game::MatchId MatchId();
 };
 
 }  // namespace game

@@ -387,21 +387,7 @@ void RoomGameManager::SpectatorControls() {
   SpectatorHelper* helper = spectatorHelper.Get();
   GameController* controller = Controller.Get();
   if (self == nullptr || helper == nullptr || controller == nullptr || PlayerHelper::IsPlayer(*self)) return;
-  const float direction = controller->Horizontal();
-  if (controller->IsWeaponPressed() && AcceptPress()) {
-    if (helper->SpecMode == SpectatorHelper::Mode::Tracing) {
-      helper->SetFreeMode();
-    } else {
-      helper->SetTracingMode(direction);
-    }
-  }
-  if (helper->SpecMode == SpectatorHelper::Mode::Tracing && direction != 0.0f) {
-    helper->SetTracingMode(direction);
-    return;
-  }
-  if (engine::GameObject* cam = CamGO.Get(); cam != nullptr && helper->SpecMode != SpectatorHelper::Mode::Tracing) {
-    CameraHelper::MoveCamera(cam->transform());
-  }
+  helper->RunControls(*controller, CamGO.Get(), [this] { return AcceptPress(); });
 }
 
 bool RoomGameManager::AcceptPress() {

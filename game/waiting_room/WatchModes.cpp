@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Text.h"
+#include "game/character/GameController.h"
 #include "game/character/Ninja.h"
+#include "game/core/CameraHelper.h"
 #include "game/rooms/RoomHelper.h"
 #include "platform/localization/Localization.h"
 #include "platform/multiplayer/NetworkView.h"
@@ -96,6 +98,23 @@ void SpectatorHelper::ChangeTargetIfNeeded(std::string_view name) {
   if (SpecMode != Mode::Tracing) return;
   if (const Ninja* watched = watchedNinja.Get(); watched != nullptr && watched->PlayerName == name)
     SetTracingMode(1.0f);
+}
+
+void SpectatorHelper::RunControls(const GameController& controller, engine::GameObject* camera,
+                                  const std::function<bool()>& acceptPress) {
+  const float direction = controller.Horizontal();
+  if (controller.IsWeaponPressed() && acceptPress()) {
+    if (SpecMode == Mode::Tracing) {
+      SetFreeMode();
+    } else {
+      SetTracingMode(direction);
+    }
+  }
+  if (SpecMode == Mode::Tracing && direction != 0.0f) {
+    SetTracingMode(direction);
+    return;
+  }
+  if (camera != nullptr && SpecMode != Mode::Tracing) CameraHelper::MoveCamera(camera->transform());
 }
 
 void SpectatorHelper::Follow(Ninja* target) {

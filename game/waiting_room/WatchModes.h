@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -10,11 +11,13 @@
 namespace engine {
 class ComponentRegistry;
 class FollowCamera;
+class GameObject;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+class GameController;
 class Ninja;
 
 // Points the follow camera of a client without a ninja of its own at another player's ninja
@@ -45,6 +48,13 @@ class SpectatorHelper : public engine::Component {
   void Clear();
   // While tracing the ninja of `name`: moves on to the next one.
   void ChangeTargetIfNeeded(std::string_view name);
+
+  // The watcher controls, run after each frame by the scene's manager: the attack key switches
+  // between tracing and free watching when `acceptPress` allows (the managers' press guard:
+  // 0.6 s in the waiting room, 0.5 s in a match), the direction keys change the traced ninja,
+  // and otherwise touches scroll the view of `camera`.
+  void RunControls(const GameController& controller, engine::GameObject* camera,
+                   const std::function<bool()>& acceptPress);
 
   static void Register(engine::ComponentRegistry& registry);
 
