@@ -12,7 +12,8 @@ namespace game {
 struct RoomTitle {
   static constexpr std::size_t MAX_LENGTH = 30;  // UTF-16 code units
 
-  // The title of a room created with the title left empty: the nickname followed by "의 방".
+  // The title of a room created with the title left empty: the nickname in the locale's default title
+  // (room_title_default).
   static std::string Default(std::string_view nickname);
   // The localization key of the title's first problem, length before characters; nullopt for
   // an acceptable title. Bytes that are not UTF-8 count as special characters.
