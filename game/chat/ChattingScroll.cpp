@@ -77,8 +77,9 @@ void ChattingScroll::OnEvent(const mp::EventData& event) {
 void ChattingScroll::AddLine(std::string_view sender, std::string_view text) {
   engine::Text* log = Content.Get();
   if (log == nullptr) return;
-  // Players' lines are shown as typed: a tag in one is text, not markup.
-  log->SetLiteral(log->text + std::string(sender) + ": " + std::string(text) + "\n");
+  // Players' lines are shown as typed: a tag in one is text, not markup. Lines are separated,
+  // not ended, by a line break: an empty line below the newest would keep it off the bottom.
+  log->SetLiteral(log->text + (log->text.empty() ? "" : "\n") + std::string(sender) + ": " + std::string(text));
   if (engine::ScrollRect* scroll = ChatScroll.Get()) {
     engine::Canvas::ForceUpdateCanvases();  // the log's new height, before scrolling to it
     scroll->SetVerticalNormalizedPosition(0.0f);

@@ -32,7 +32,7 @@ TEST_P(ChatLineTest, ALineReachesEveryMemberIncludingTheSender) {
   Client& bob = Enter("bob");
   Client& carol = Enter("carol");
   Say(alice, "안녕 <b>모두</b>");
-  const std::string line = "alice: 안녕 <b>모두</b>\n";
+  const std::string line = "alice: 안녕 <b>모두</b>";
   ASSERT_TRUE(room.StepUntil([&] { return Log(alice) == line && Log(bob) == line && Log(carol) == line; }))
       << "alice sees \"" << Log(alice) << "\", carol \"" << Log(carol) << "\"";
   EXPECT_FALSE(carol.chat->Content->richText) << "a player's tags are shown as typed";
@@ -40,7 +40,7 @@ TEST_P(ChatLineTest, ALineReachesEveryMemberIncludingTheSender) {
   EXPECT_FALSE(alice.chat->ChatField->IsFocused());
 
   Say(bob, "반가워");
-  ASSERT_TRUE(room.StepUntil([&] { return Log(carol) == line + "bob: 반가워\n"; })) << Log(carol);
+  ASSERT_TRUE(room.StepUntil([&] { return Log(carol) == line + "\nbob: 반가워"; })) << Log(carol);
   EXPECT_EQ(Log(alice), Log(carol)) << "every member's log holds the lines in the same order";
 }
 
@@ -79,7 +79,7 @@ TEST_F(ChatTest, AForgedPayloadNameShowsUnderTheRealSender) {
   RaiseChat(bob, "alice", "나는 alice다");
   ASSERT_TRUE(room.StepUntil([&] { return !Log(alice).empty() && !Log(bob).empty(); }));
   RaiseChat(alice, "alice", "게임 시작 5초 전...");
-  const std::string expected = "bob: 나는 alice다\nalice: 게임 시작 5초 전...\n";
+  const std::string expected = "bob: 나는 alice다\nalice: 게임 시작 5초 전...";
   ASSERT_TRUE(room.StepUntil([&] { return Log(alice) == expected && Log(bob) == expected; }))
       << "alice sees \"" << Log(alice) << "\"";
 }
@@ -117,7 +117,7 @@ TEST_F(ChatTest, FoldAndUnfoldTwiceReturnToTheFirstState) {
 TEST_F(ChatTest, ALongLogIsScrolledToItsNewestLine) {
   Client& alice = Enter("alice");
   for (int i = 1; i <= 8; ++i) RaiseChat(alice, "alice", "줄 " + std::to_string(i));
-  ASSERT_TRUE(room.StepUntil([&] { return Log(alice).find("줄 8\n") != std::string::npos; }));
+  ASSERT_TRUE(room.StepUntil([&] { return Log(alice).ends_with("줄 8"); })) << "no empty line under the newest";
   room.Step();
   const auto& content = *alice.chat->ChatScroll->content;
   const auto& viewport = *alice.chat->ChatScroll->viewport;

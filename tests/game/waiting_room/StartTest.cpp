@@ -11,7 +11,7 @@ int RoomMap(const WaitingRoomTest::Client& client) {
   return map != nullptr && map->GetInt() != nullptr ? *map->GetInt() : -1;
 }
 
-std::string Countdown(int seconds) { return "alice: 게임 시작 " + std::to_string(seconds) + "초 전...\n"; }
+std::string Countdown(int seconds) { return "alice: 게임 시작 " + std::to_string(seconds) + "초 전..."; }
 
 TEST_F(WaitingRoomTest, StartIsRefusedOnEveryScreenWhileAPlayerIsNotReady) {
   Client& alice = Enter("alice");
@@ -63,7 +63,7 @@ TEST_F(WaitingRoomTest, ARandomMapIsDrawnAtFourAndResetWhenTheStartIsCancelled) 
   ASSERT_TRUE(room.StepUntil([&] { return !bob.M().isStarted && RoomMap(bob) == 0; }));
   EXPECT_FALSE(SessionFlags::Of(alice.E()).isRandom);
   EXPECT_TRUE(alice.S().CurrentRoom()->IsOpen());
-  const std::string stopped = "alice: 게임을 중단했습니다\n";
+  const std::string stopped = "alice: 게임을 중단했습니다";
   ASSERT_TRUE(room.StepUntil([&] { return ChatLog(bob).ends_with(stopped); }));
   room.StepSeconds(RoomGameManager::COUNTDOWN_SECONDS + 1.0f);
   EXPECT_TRUE(ChatLog(bob).ends_with(stopped)) << "the countdown stopped: " << ChatLog(bob);
@@ -126,7 +126,8 @@ TEST_P(CountdownTest, LinesFiveToOneThenEveryMemberLoadsTheMatch) {
   Click(alice, "Buttons/ReadyButton");
   ASSERT_TRUE(room.StepUntil([&] { return ChatLog(carol).find(Countdown(1)) != std::string::npos; }));
   std::string expected;
-  for (int i = RoomGameManager::COUNTDOWN_SECONDS; i > 0; --i) expected += Countdown(i);
+  for (int i = RoomGameManager::COUNTDOWN_SECONDS; i > 0; --i)
+    expected += (expected.empty() ? "" : "\n") + Countdown(i);
   for (Client* client : {&alice, &bob, &carol}) {
     EXPECT_EQ(ChatLog(*client), expected) << client->S().NickName();
     EXPECT_EQ(client->Scene(), SceneNames::ROOM) << "one more second after the last line";
