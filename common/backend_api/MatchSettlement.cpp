@@ -9,14 +9,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::pair<MatchKind, std::string_view>, 2> KINDS{{
+constexpr std::array<std::pair<MatchKind, std::string_view>, 3> KINDS{{
     {MatchKind::Racing, "racing"},
     {MatchKind::Ranked, "ranked"},
+    {MatchKind::Survival, "survival"},
 }};
-constexpr std::array<std::pair<Outcome, std::string_view>, 8> OUTCOMES{{
+constexpr std::array<std::pair<Outcome, std::string_view>, 9> OUTCOMES{{
     {Outcome::Place, "place"},
     {Outcome::TeamWin, "teamWin"},
     {Outcome::TeamLoss, "teamLoss"},
+    {Outcome::TeamDraw, "teamDraw"},
     {Outcome::Draw, "draw"},
     {Outcome::Deserted, "deserted"},
     {Outcome::RankedWin, "rankedWin"},
@@ -129,8 +131,30 @@ std::vector<MatchEvent> EventsFrom(const json& body, const char* field) {
 
 PlayerSettlement PlayerSettlementFrom(const json& s) {
   RequireObject(s, "a settlement");
-  return {Text(s, "playerId"),        ValueOf(OUTCOMES, s, "outcome"), Int32(s, "rank", false),
-          Int32(s, "winners", false), Int32(s, "losers", false),       Text(s, "opponentId", false)};
+  PlayerSettlement settlement;
+  settlement.playerId = Text(s, "playerId");
+  settlement.outcome = ValueOf(OUTCOMES, s, "outcome");
+  settlement.rank = Int32(s, "rank", false);
+  settlement.tied = s.contains("tied") ? Int32(s, "tied") : 1;
+  settlement.winners = Int32(s, "winners", false);
+  settlement.losers = Int32(s, "losers", false);
+  settlement.opponentId = Text(s, "opponentId", false);
+  return settlement;
+}
+
+json DeathsJson(const std::vector<PlayerDeaths>& deaths) {
+  json list = json::array();
+  for (const auto& d : deaths) list.push_back({{"nickname", d.nickname}, {"count", d.count}});
+  return list;
+}
+
+std::vector<PlayerDeaths> DeathsFrom(const json& body) {
+  std::vector<PlayerDeaths> deaths;
+  for (const auto& d : List(body, "deaths")) {
+    RequireObject(d, "deaths");
+    deaths.push_back({Text(d, "nickname"), Int32(d, "count")});
+  }
+  return deaths;
 }
 
 template <typename T, typename Read>
@@ -155,6 +179,7 @@ std::string_view ClaimName(ClaimKind kind) { return NameOf(CLAIMS, kind); }
 json ToJson(const PlayerSettlement& s) {
   json item{{"playerId", s.playerId}, {"outcome", OutcomeName(s.outcome)}};
   if (s.outcome == Outcome::Place) item["rank"] = s.rank;
+  if (s.outcome == Outcome::Place && s.tied > 1) item["tied"] = s.tied;
   if (s.outcome == Outcome::TeamWin) {
     item["winners"] = s.winners;
     item["losers"] = s.losers;
@@ -182,6 +207,8 @@ json ToJson(const MatchRecord& record) {
           {"finishes", EventsJson(record.finishes)},
           {"leavers", EventsJson(record.leavers)},
           {"refusedFinishes", EventsJson(record.refusedFinishes)},
+          {"deaths", DeathsJson(record.deaths)},
+          {"eliminations", EventsJson(record.eliminations)},
           {"timedOut", record.timedOut},
           {"decided", record.decided},
           {"draw", record.draw}};
@@ -211,10 +238,22 @@ std::optional<PlayerSettlement> PlayerSettlementFromJson(const json& body, std::
 
 std::optional<MatchRecord> MatchRecordFromJson(const json& body, std::string& error) {
   return Reading<MatchRecord>(body, error, [&] {
-    return MatchRecord{Text(body, "matchId"),        Text(body, "room"),          ValueOf(KINDS, body, "kind"),
-                       Flag(body, "team"),           Int32(body, "map"),          PlayersFrom(body),
-                       EventsFrom(body, "finishes"), EventsFrom(body, "leavers"), EventsFrom(body, "refusedFinishes"),
-                       Flag(body, "timedOut"),       Flag(body, "decided"),       Flag(body, "draw")};
+    MatchRecord record;
+    record.matchId = Text(body, "matchId");
+    record.room = Text(body, "room");
+    record.kind = ValueOf(KINDS, body, "kind");
+    record.team = Flag(body, "team");
+    record.map = Int32(body, "map");
+    record.players = PlayersFrom(body);
+    record.finishes = EventsFrom(body, "finishes");
+    record.leavers = EventsFrom(body, "leavers");
+    record.refusedFinishes = EventsFrom(body, "refusedFinishes");
+    record.deaths = DeathsFrom(body);
+    record.eliminations = EventsFrom(body, "eliminations");
+    record.timedOut = Flag(body, "timedOut");
+    record.decided = Flag(body, "decided");
+    record.draw = Flag(body, "draw");
+    return record;
   });
 }
 

@@ -31,14 +31,15 @@ inline constexpr const char* SERVICE_TIME = "X-Service-Time";  // unix seconds, 
 inline constexpr const char* SERVICE_SIGNATURE = "X-Service-Signature";
 }  // namespace header
 
-enum class MatchKind { Racing, Ranked };
+enum class MatchKind { Racing, Ranked, Survival };
 
 enum class Outcome {
-  Place,    // a solo racing place: `rank` among the match's players
-  TeamWin,  // on the winning side of a team race of `winners` against `losers`
+  Place,    // a solo place: `rank` among the match's players (survival: the lowest of `tied` shared places)
+  TeamWin,  // on the winning side of a team match of `winners` against `losers`
   TeamLoss,
+  TeamDraw,    // a survival team match whose sides died equally often
   Draw,        // decided without a winner
-  Deserted,    // left while the match counted the player (racing: silver penalty; ranked: silver and rating)
+  Deserted,    // left while the match counted the player (silver penalty; ranked: silver and rating)
   RankedWin,   // beat `opponentId` in a ranked race
   RankedLoss,  // lost to `opponentId`
   Nothing,     // nothing is due (a ranked match the opponent abandoned, a time-out)
@@ -57,6 +58,7 @@ struct PlayerSettlement {
   std::int32_t winners = 0;  // TeamWin
   std::int32_t losers = 0;   // TeamWin
   std::string opponentId;    // RankedWin, RankedLoss
+  std::int32_t tied = 1;     // Place: players sharing the places rank − tied + 1 … rank (survival only)
 };
 
 // One call settles the players whose outcome just became fixed; a ranked result names both
@@ -73,6 +75,11 @@ struct MatchEvent {
   double atSeconds = 0;  // after the start line opened; negative before
 };
 
+struct PlayerDeaths {
+  std::string nickname;
+  std::int32_t count = 0;  // the player's last "death"
+};
+
 // The whole record, sent once when the match is over.
 struct MatchRecord {
   std::string matchId;
@@ -84,6 +91,8 @@ struct MatchRecord {
   std::vector<MatchEvent> finishes;  // in the server's order
   std::vector<MatchEvent> leavers;
   std::vector<MatchEvent> refusedFinishes;  // announcements the server did not relay
+  std::vector<PlayerDeaths> deaths;         // survival: every player at the start
+  std::vector<MatchEvent> eliminations;     // survival: in elimination order
   bool timedOut = false;
   bool decided = false;
   bool draw = false;

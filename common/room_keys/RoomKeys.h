@@ -39,7 +39,7 @@ inline constexpr std::string_view SURVIVAL_NORMAL_SCENE = "SurvivalNormalScene";
 enum class MatchKind : std::uint8_t {
   Racing,    // a race, solo or in teams; paid in silver by place or side
   Ranked,    // a one-against-one race that changes both ratings
-  Survival,  // recorded from its start, not settled
+  Survival,  // a solo or team survival match; paid in silver by shared place or side
 };
 struct MatchScene {
   std::string_view scene;

@@ -49,7 +49,7 @@ std::vector<std::string> Schema::Statements(SqlDialect dialect) {
       "CREATE TABLE IF NOT EXISTS reserved_names (name_key TEXT NOT NULL, account_id TEXT NOT NULL, "
       "name_skeleton TEXT, PRIMARY KEY (name_key, account_id))",
       "CREATE INDEX IF NOT EXISTS reserved_names_by_skeleton ON reserved_names (name_skeleton)",
-      // Matches the room server settled or recorded: kind 'racing' or 'ranked', the number of
+      // Matches the room server settled or recorded: kind 'racing', 'ranked' or 'survival', the number of
       // players at the start (it sets the rewards), and the whole record (JSON) once it arrives.
       // seq keeps the order they began in.
       "CREATE TABLE IF NOT EXISTS matches (seq " + serial +

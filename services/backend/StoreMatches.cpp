@@ -6,6 +6,7 @@
 
 #include "common/matches/RaceRules.h"
 #include "common/matches/Rating.h"
+#include "common/matches/SurvivalRules.h"
 #include "services/backend/ServerLog.h"
 #include "services/backend/ServiceError.h"
 #include "services/backend/Store.h"
@@ -33,7 +34,9 @@ bool Allowed(MatchKind kind, Outcome outcome) {
     case Outcome::TeamWin:
     case Outcome::TeamLoss:
     case Outcome::Draw:
-      return kind == MatchKind::Racing;
+      return kind == MatchKind::Racing || kind == MatchKind::Survival;
+    case Outcome::TeamDraw:
+      return kind == MatchKind::Survival;
     case Outcome::RankedWin:
     case Outcome::RankedLoss:
       return kind == MatchKind::Ranked;
@@ -83,6 +86,12 @@ void Validate(const MatchSettlement& match) {
     if (s.outcome == Outcome::Place && (s.rank < 1 || s.rank > count)) {
       Refuse(match.matchId, "place " + std::to_string(s.rank) + " among " + std::to_string(count) + " players");
     }
+    // Tied players hold the places rank − tied + 1 … rank; only survival shares places.
+    const bool shares = s.outcome == Outcome::Place && match.kind == MatchKind::Survival;
+    if (s.tied != 1 && (!shares || s.tied < 1 || s.tied > s.rank)) {
+      Refuse(match.matchId, std::to_string(s.tied) + " players tied for place " + std::to_string(s.rank) + " in a " +
+                                std::string(api::KindName(match.kind)) + " match");
+    }
     if (s.outcome == Outcome::TeamWin && (s.winners < 1 || s.losers < 0 || s.winners + s.losers > count)) {
       Refuse(match.matchId, "a team win of " + std::to_string(s.winners) + " against " + std::to_string(s.losers) +
                                 " among " + std::to_string(count) + " players");
@@ -101,7 +110,35 @@ void Validate(const MatchSettlement& match) {
 }
 
 MatchKind KindFromName(const std::string& name) {
-  return name == api::KindName(MatchKind::Ranked) ? MatchKind::Ranked : MatchKind::Racing;
+  for (const MatchKind kind : {MatchKind::Ranked, MatchKind::Survival}) {
+    if (name == api::KindName(kind)) return kind;
+  }
+  return MatchKind::Racing;
+}
+
+// The silver `s` pays in a match of `kind` that began with `playersAtStart` players (before
+// the floor at a zero balance); the rating outcomes are paid by the caller.
+std::int64_t SilverOf(MatchKind kind, const PlayerSettlement& s, std::int64_t playersAtStart) {
+  const bool survival = kind == MatchKind::Survival;
+  switch (s.outcome) {
+    case Outcome::Place:
+      return survival ? rules::SharedPlaceSilver(static_cast<int>(playersAtStart), s.rank, s.tied)
+                      : rules::IndividualReward(static_cast<int>(playersAtStart), s.rank);
+    case Outcome::TeamWin:
+      return survival ? rules::SURVIVAL_TEAM_SILVER : rules::TeamReward(s.winners, s.losers);
+    case Outcome::TeamDraw:
+      return rules::SURVIVAL_TEAM_SILVER;
+    case Outcome::Deserted:
+      return -(kind == MatchKind::Ranked ? rules::RANKED_DODGE_SILVER_PENALTY : rules::DODGE_SILVER_PENALTY);
+    case Outcome::RankedWin:
+      return rules::RANKED_WIN_SILVER;
+    case Outcome::RankedLoss:
+    case Outcome::TeamLoss:
+    case Outcome::Draw:
+    case Outcome::Nothing:
+      return 0;
+  }
+  return 0;
 }
 
 std::optional<std::int64_t> OptionalInt(const SqlRow& row, std::size_t column) {
@@ -158,6 +195,7 @@ std::string DescribePayment(const PaidSettlement& paid) {
   const PlayerSettlement& s = paid.settlement;
   std::string text(api::OutcomeName(s.outcome));
   if (s.outcome == Outcome::Place) text += " " + std::to_string(s.rank);
+  if (s.outcome == Outcome::Place && s.tied > 1) text += " tied " + std::to_string(s.tied);
   if (s.outcome == Outcome::TeamWin) text += " " + std::to_string(s.winners) + " against " + std::to_string(s.losers);
   if (!s.opponentId.empty()) text += " against " + s.opponentId;
   text += ": " + std::string(paid.silver > 0 ? "+" : "") + std::to_string(paid.silver) + " silver";
@@ -221,30 +259,14 @@ SettleResult Store::SettleMatch(const MatchSettlement& match) {
         result.repeated.push_back(s.playerId);
         continue;
       }
-      std::int64_t silver = 0;
+      const std::int64_t silver = SilverOf(match.kind, s, playersAtStart);
       std::optional<std::int64_t> newRating;
-      switch (s.outcome) {
-        case Outcome::Place:
-          silver = rules::IndividualReward(static_cast<int>(playersAtStart), s.rank);
-          break;
-        case Outcome::TeamWin:
-          silver = rules::TeamReward(s.winners, s.losers);
-          break;
-        case Outcome::Deserted:
-          silver = -(ranked ? rules::RANKED_DODGE_SILVER_PENALTY : rules::DODGE_SILVER_PENALTY);
-          if (ranked) newRating = std::int64_t{ratings[s.playerId]} - rules::RANKED_DODGE_RATING_PENALTY;
-          break;
-        case Outcome::RankedWin:
-          silver = rules::RANKED_WIN_SILVER;
-          newRating = rules::RatingsAfterWin(ratings[s.playerId], ratings[s.opponentId])[0];
-          break;
-        case Outcome::RankedLoss:
-          newRating = rules::RatingsAfterWin(ratings[s.opponentId], ratings[s.playerId])[1];
-          break;
-        case Outcome::TeamLoss:
-        case Outcome::Draw:
-        case Outcome::Nothing:
-          break;
+      if (s.outcome == Outcome::Deserted && ranked) {
+        newRating = std::int64_t{ratings[s.playerId]} - rules::RANKED_DODGE_RATING_PENALTY;
+      } else if (s.outcome == Outcome::RankedWin) {
+        newRating = rules::RatingsAfterWin(ratings[s.playerId], ratings[s.opponentId])[0];
+      } else if (s.outcome == Outcome::RankedLoss) {
+        newRating = rules::RatingsAfterWin(ratings[s.opponentId], ratings[s.playerId])[1];
       }
       const std::int64_t paid = PayMatchSilver(session, s.playerId, silver);
       std::optional<std::int64_t> ratingBefore;

@@ -20,6 +20,18 @@ bool IsTeamRoom(const Room& room) {
   return flag != nullptr && *flag;
 }
 
+bool RoomRunsNinjaOf(const Room& room, const Member& member) {
+  if (!IsPlayer(member)) return false;
+  const room_keys::TemplateRule* rule = room_keys::FindTemplateRule(room_keys::NINJA_TEMPLATE);
+  return std::any_of(room.objects.begin(), room.objects.end(), [&](const auto& entry) {
+    const protocol::Instantiated& object = entry.second.wire;
+    if (object.roomObject || object.owner != 0 || object.prefab != room_keys::NINJA_TEMPLATE) return false;
+    const std::string* nickname =
+        rule->nicknameIndex < object.data.size() ? object.data[rule->nicknameIndex].GetString() : nullptr;
+    return nickname != nullptr && *nickname == member.peer->nickname;
+  });
+}
+
 bool MaySendRpc(const Room& room, const Peer& sender, const std::string& method, const protocol::ValueArray& args,
                 std::string& why) {
   const room_keys::MethodRule* rule = room_keys::FindMethodRule(method);

@@ -17,6 +17,11 @@ bool IsPlayer(const Member& member);
 // Whether `room` plays in teams: its "isTeam" is true.
 bool IsTeamRoom(const Room& room);
 
+// Whether the room runs `member`'s ninja: a player whose ninja's view is the room's (owner 0),
+// as a player's ninja is while his application is in the background. The master client then
+// counts that player's deaths.
+bool RoomRunsNinjaOf(const Room& room, const Member& member);
+
 // `sender` sending `method` with `args` in `room`.
 bool MaySendRpc(const Room& room, const Peer& sender, const std::string& method, const protocol::ValueArray& args,
                 std::string& why);

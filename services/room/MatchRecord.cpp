@@ -23,33 +23,53 @@ std::string Seconds(std::int64_t fromMs, std::int64_t toMs) {
   return FormatSeconds(static_cast<double>(toMs - fromMs) / 1000.0);
 }
 
-backend_api::PlayerSettlement Outcome(backend_api::Outcome outcome, std::int32_t rank = 0) {
+backend_api::PlayerSettlement Ranked(backend_api::Outcome outcome, const std::string& opponentId) {
   backend_api::PlayerSettlement settlement;
   settlement.outcome = outcome;
-  settlement.rank = rank;
-  return settlement;
-}
-
-backend_api::PlayerSettlement TeamWin(const matches::TeamResult& teams) {
-  backend_api::PlayerSettlement settlement = Outcome(backend_api::Outcome::TeamWin);
-  settlement.winners = teams.winners;
-  settlement.losers = teams.losers;
-  return settlement;
-}
-
-backend_api::PlayerSettlement Ranked(backend_api::Outcome outcome, const std::string& opponentId) {
-  backend_api::PlayerSettlement settlement = Outcome(outcome);
   settlement.opponentId = opponentId;
   return settlement;
 }
 
 }  // namespace
 
+backend_api::PlayerSettlement MatchRecord::Outcome(backend_api::Outcome outcome, std::int32_t rank, std::int32_t tied) {
+  backend_api::PlayerSettlement settlement;
+  settlement.outcome = outcome;
+  settlement.rank = rank;
+  settlement.tied = tied;
+  return settlement;
+}
+
+backend_api::PlayerSettlement MatchRecord::TeamWin(int winners, int losers) {
+  backend_api::PlayerSettlement settlement = Outcome(backend_api::Outcome::TeamWin);
+  settlement.winners = winners;
+  settlement.losers = losers;
+  return settlement;
+}
+
+backend_api::MatchKind MatchRecord::WireKind() const {
+  switch (start_.kind) {
+    case MatchKind::Racing:
+      return backend_api::MatchKind::Racing;
+    case MatchKind::Ranked:
+      return backend_api::MatchKind::Ranked;
+    case MatchKind::Survival:
+      return backend_api::MatchKind::Survival;
+  }
+  return backend_api::MatchKind::Racing;
+}
+
 MatchRecord::MatchRecord(Start start) : start_(std::move(start)) {
   for (const Player& player : start_.players) seats_.push_back({player});
 }
 
 MatchRecord::Seat* MatchRecord::SeatOf(std::int32_t actor) {
+  auto it =
+      std::find_if(seats_.begin(), seats_.end(), [actor](const Seat& seat) { return seat.player.actor == actor; });
+  return it != seats_.end() ? &*it : nullptr;
+}
+
+const MatchRecord::Seat* MatchRecord::SeatOf(std::int32_t actor) const {
   auto it =
       std::find_if(seats_.begin(), seats_.end(), [actor](const Seat& seat) { return seat.player.actor == actor; });
   return it != seats_.end() ? &*it : nullptr;
@@ -74,7 +94,7 @@ matches::RaceView MatchRecord::View() const {
 backend_api::MatchSettlement MatchRecord::NewSettlement() const {
   backend_api::MatchSettlement settlement;
   settlement.matchId = start_.matchId;
-  settlement.kind = start_.kind == MatchKind::Ranked ? backend_api::MatchKind::Ranked : backend_api::MatchKind::Racing;
+  settlement.kind = WireKind();
   for (const Player& player : start_.players)
     settlement.players.push_back({player.accountId, player.nickname, player.team});
   return settlement;
@@ -96,8 +116,7 @@ void MatchRecord::OpenStartLine(std::int64_t nowMs) {
 }
 
 MatchRecord::Verdict MatchRecord::Finish(std::int32_t actor, const std::string& nickname, std::int64_t nowMs) {
-  // In survival the same call announces an elimination, which no start line or minimum limits.
-  if (!Settles()) return {};
+  if (IsSurvival()) return {};
   // Every refusal names who, when and on which map.
   const std::string where = " in match " + start_.matchId + " on " + start_.mapKey;
   const std::string when = startLineMs_ ? Seconds(*startLineMs_, nowMs) + " s after the start"
@@ -133,13 +152,14 @@ MatchRecord::Verdict MatchRecord::Finish(std::int32_t actor, const std::string& 
 std::optional<backend_api::MatchSettlement> MatchRecord::Leave(std::int32_t actor, const std::string& nickname,
                                                                std::int64_t nowMs) {
   leavers_.push_back({nickname, nowMs});
-  if (!Settles()) return std::nullopt;
   backend_api::MatchSettlement settlement = NewSettlement();
   const bool concluded = decided_ || timedOut_;
   Seat* seat = SeatOf(actor);
   if (seat != nullptr && !seat->left) {
     // The leaver's own moment comes first, as on its own client, which has not seen itself go.
-    if (!seat->settled && !concluded) {
+    if (!seat->settled && !concluded && IsSurvival()) {
+      SettleSurvivalLeaver(*seat, settlement);
+    } else if (!seat->settled && !concluded) {
       const bool finished = Finished(nickname);
       if (matches::IsDodge(false, static_cast<int>(seats_.size()), false, !start_.team, finished)) {
         Settle(*seat, Outcome(backend_api::Outcome::Deserted), settlement);
@@ -150,7 +170,9 @@ std::optional<backend_api::MatchSettlement> MatchRecord::Leave(std::int32_t acto
     seat->left = true;
   }
   if (concluded) return Nonempty(std::move(settlement));
-  if (start_.kind == MatchKind::Ranked) {
+  if (IsSurvival()) {
+    CheckSurvival(settlement);
+  } else if (start_.kind == MatchKind::Ranked) {
     // A ranked opponent gone before the decision leaves the other nothing to win or lose.
     if (seat != nullptr) {
       for (Seat& other : seats_) {
@@ -175,8 +197,12 @@ MatchRecord::Verdict MatchRecord::TimeOut(std::int64_t nowMs) {
             std::nullopt};
   }
   timedOut_ = true;
-  if (!Settles()) return {};
   backend_api::MatchSettlement settlement = NewSettlement();
+  if (IsSurvival()) {
+    decided_ = true;  // survival has no time-out window: the clock's end is the end
+    SettleSurvivalEnd(false, settlement);
+    return {{}, Nonempty(std::move(settlement))};
+  }
   const std::vector<std::string> endPlayers = View().endPlayers;
   for (Seat& seat : seats_) {
     if (seat.settled) continue;
@@ -200,7 +226,7 @@ void MatchRecord::SettleRacingEnd(bool draw, backend_api::MatchSettlement& settl
       Settle(seat, Outcome(backend_api::Outcome::Place, matches::MyRank(view.endPlayers, seat.player.nickname)),
              settlement);
     } else if (seat.player.team == teams->winningTeam) {
-      Settle(seat, TeamWin(*teams), settlement);
+      Settle(seat, TeamWin(teams->winners, teams->losers), settlement);
     } else {
       Settle(seat, Outcome(backend_api::Outcome::TeamLoss), settlement);
     }
@@ -235,7 +261,7 @@ backend_api::MatchRecord MatchRecord::Record(std::int64_t endMs) const {
   backend_api::MatchRecord record;
   record.matchId = start_.matchId;
   record.room = start_.room;
-  record.kind = start_.kind == MatchKind::Ranked ? backend_api::MatchKind::Ranked : backend_api::MatchKind::Racing;
+  record.kind = WireKind();
   record.team = start_.team;
   record.map = start_.map;
   for (const Player& player : start_.players)
@@ -243,6 +269,10 @@ backend_api::MatchRecord MatchRecord::Record(std::int64_t endMs) const {
   record.finishes = events(finishes_);
   record.leavers = events(leavers_);
   record.refusedFinishes = events(refusedFinishes_);
+  if (IsSurvival()) {
+    for (const Seat& seat : seats_) record.deaths.push_back({seat.player.nickname, seat.deaths});
+    record.eliminations = events(eliminations_);
+  }
   record.timedOut = timedOut_;
   record.decided = decided_;
   record.draw = draw_;

@@ -1,7 +1,8 @@
 // The matches of rooms: a match scene's load begins one (its players fixed, its id written),
-// the master's countdown opens its start line, finishes are checked before they are relayed,
-// departures and the time-out are recorded, and what each moment settles is reported. The
-// room's return to the waiting room, or its emptying, ends the match and sends its record.
+// the master's countdown opens its start line, finishes (survival: deaths and eliminations)
+// are checked before they are relayed, departures and the time-out are recorded, and what
+// each moment settles is reported. The room's return to the waiting room, or its emptying,
+// ends the match and sends its record.
 
 #include <cstdio>
 #include <random>
@@ -61,6 +62,7 @@ std::string Describe(const backend_api::MatchSettlement& settlement) {
     if (!text.empty()) text += ", ";
     text += "'" + nickname + "' " + item["outcome"].get<std::string>();
     if (item.contains("rank")) text += " " + std::to_string(item["rank"].get<int>());
+    if (item.contains("tied")) text += " tied " + std::to_string(item["tied"].get<int>());
     if (item.contains("winners")) {
       text +=
           " " + std::to_string(item["winners"].get<int>()) + " against " + std::to_string(item["losers"].get<int>());
@@ -107,18 +109,16 @@ void RoomServer::BeginMatch(Room& room, const room_keys::MatchScene& scene, std:
 
 void RoomServer::EndMatch(Room& room, const std::string& why) {
   const MatchRecord& match = *room.match;
-  if (!match.Settles()) {
-    ServerLog::Info("match " + match.Id() + " (survival) over, " + why + ": not settled");
-  } else {
-    const backend_api::MatchRecord record = match.Record(nowMs_);
-    const char* outcome = record.decided    ? (record.draw ? "a draw" : "decided")
-                          : record.timedOut ? "timed out"
-                                            : "undecided";
-    ServerLog::Info("match " + match.Id() + " over, " + why + ": " + outcome + ", " +
-                    std::to_string(record.finishes.size()) + " finishes, " + std::to_string(record.leavers.size()) +
-                    " leavers, " + std::to_string(record.refusedFinishes.size()) + " refused finishes");
-    if (config_.matchReports) config_.matchReports->Record(record);
-  }
+  const backend_api::MatchRecord record = match.Record(nowMs_);
+  const char* outcome = record.decided    ? (record.draw ? "a draw" : "decided")
+                        : record.timedOut ? "timed out"
+                                          : "undecided";
+  const std::string events = match.IsSurvival() ? std::to_string(record.eliminations.size()) + " eliminations, "
+                                                : std::to_string(record.finishes.size()) + " finishes, ";
+  ServerLog::Info("match " + match.Id() + " over, " + why + ": " + outcome + ", " + events +
+                  std::to_string(record.leavers.size()) + " leavers, " + std::to_string(record.refusedFinishes.size()) +
+                  " refused finishes");
+  if (config_.matchReports) config_.matchReports->Record(record);
   room.match.reset();
 }
 
@@ -139,6 +139,49 @@ bool RoomServer::RecordMatchCall(Peer& peer, const protocol::SendRpc& message) {
     Report(room, std::move(verdict.settlement));
   }
   return true;
+}
+
+bool RoomServer::MayWriteMatchProperty(const Room& room, const Peer& writer, const Member& target,
+                                       const std::string& key, const protocol::Value& value,
+                                       const protocol::ValueMap& held, std::string& why) const {
+  if (!room.match || !room.match->IsSurvival() || (key != room_keys::DEATH && key != room_keys::END)) return true;
+  const MatchRecord& match = *room.match;
+  const std::string& nickname = target.peer->nickname;
+  if (writer.actor != target.actor && !RoomRunsNinjaOf(room, target)) {
+    why = "\"" + key + "\" of '" + nickname + "' in match " + match.Id() +
+          ": written by the member itself, or by the master client while the room runs its ninja";
+    return false;
+  }
+  if (key == room_keys::DEATH) {
+    const std::int32_t* count = value.GetInt();
+    if (count == nullptr && !value.IsNull()) {
+      why = "\"death\" holds an int";
+      return false;
+    }
+    why = match.DeathRefusal(target.actor, nickname, IntProperty(held, room_keys::DEATH), count ? *count : 0);
+    return why.empty();
+  }
+  const bool* eliminated = value.GetBool();
+  if (eliminated == nullptr && !value.IsNull()) {
+    why = "\"end\" holds a bool";
+    return false;
+  }
+  why = match.EndRefusal(target.actor, nickname, eliminated != nullptr && *eliminated,
+                         IntProperty(held, room_keys::DEATH));
+  return why.empty();
+}
+
+void RoomServer::RecordMatchWrites(Room& room, std::int32_t target, const protocol::ValueMap& changes) {
+  if (!room.match || !room.match->IsSurvival()) return;
+  for (const auto& [key, value] : changes) {
+    if (key == room_keys::DEATH) {
+      const std::int32_t* count = value.GetInt();
+      Report(room, room.match->Death(target, count != nullptr ? *count : 0));
+    } else if (key == room_keys::END) {
+      const bool* eliminated = value.GetBool();
+      if (eliminated != nullptr && *eliminated) Report(room, room.match->Eliminate(target, nowMs_));
+    }
+  }
 }
 
 void RoomServer::RecordDeparture(Room& room, std::int32_t actor, const std::string& nickname) {

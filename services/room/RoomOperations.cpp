@@ -31,6 +31,7 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
   Room& room = *peer.room;
   const bool isMaster = peer.actor == room.master;
   protocol::ValueMap* target = nullptr;
+  Member* targetMember = nullptr;
   Member* own = nullptr;  // the sender's own properties, which the game's rules limit
   if (message.actor == 0) {
     if (!isMaster) return Refuse(peer, op, ErrorCode::OperationDenied, "only the master client writes room properties");
@@ -46,6 +47,7 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
                     message.actor);
     }
     target = &member->properties;
+    targetMember = member;
     if (message.actor == peer.actor && !isMaster) own = member;
   }
   const bool rankRoom = room.lobby != nullptr && room.lobby->ref.name == common::room_keys::RANK_LOBBY;
@@ -67,6 +69,9 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
     }
     std::string why;
     if (own != nullptr && !MayWriteOwnProperty(room, *own, key, value, config_.maxRoomCapacity, why)) {
+      return Refuse(peer, op, ErrorCode::OperationDenied, why, message.actor);
+    }
+    if (targetMember != nullptr && !MayWriteMatchProperty(room, peer, *targetMember, key, value, updated, why)) {
       return Refuse(peer, op, ErrorCode::OperationDenied, why, message.actor);
     }
     if (message.actor == 0 && key == common::room_keys::PASSWORD) {
@@ -92,7 +97,9 @@ void RoomServer::Handle(Peer& peer, const protocol::SetProperties& message, Cloc
   *target = std::move(updated);
   room.password = std::move(password);
   if (listedChanged) MarkChanged(room);
-  if (!announced.empty()) Broadcast(room, protocol::PropertiesChanged{message.actor, peer.actor, std::move(announced)});
+  if (announced.empty()) return;
+  if (targetMember != nullptr) RecordMatchWrites(room, message.actor, announced);
+  Broadcast(room, protocol::PropertiesChanged{message.actor, peer.actor, std::move(announced)});
 }
 
 void RoomServer::Handle(Peer& peer, const protocol::SetRoomState& message, Clock) {

@@ -147,6 +147,15 @@ class RoomServer {
   // A remote call the running match reads (the start line, a finish, the time-out), before it
   // is relayed. False when it must not be relayed; the refusal is logged and answered.
   bool RecordMatchCall(Peer& peer, const protocol::SendRpc& message);
+  // Whether `writer` may write `value` under `key` of `target`'s properties (`held`: the
+  // properties as the update has made them so far): the running survival match holds "death"
+  // and "end" to its rules, written by the member itself or by the master client for a player
+  // whose ninja the room runs. False, with `why`, when refused.
+  bool MayWriteMatchProperty(const Room& room, const Peer& writer, const Member& target, const std::string& key,
+                             const protocol::Value& value, const protocol::ValueMap& held, std::string& why) const;
+  // `target`'s properties changed by `changes`, accepted and applied: the running match
+  // records the deaths and eliminations among them, in order, and reports what they settle.
+  void RecordMatchWrites(Room& room, std::int32_t target, const protocol::ValueMap& changes);
   // `actor` (`nickname`) has just left `room`.
   void RecordDeparture(Room& room, std::int32_t actor, const std::string& nickname);
   void Report(const Room& room, std::optional<common::backend_api::MatchSettlement> settlement);

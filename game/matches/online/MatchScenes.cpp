@@ -11,6 +11,7 @@
 #include "game/matches/online/MultiGameManager.h"
 #include "game/matches/online/RacingNormalManager.h"
 #include "game/matches/online/RacingRankManager.h"
+#include "game/matches/online/SurvivalNormalManager.h"
 #include "game/matches/online/TrapManager.h"
 #include "game/rooms/SessionFlags.h"
 #include "game/single_player/PlaySceneBase.h"
@@ -22,6 +23,7 @@ void RegisterOnlineMatchComponents(engine::ComponentRegistry& registry) {
   TrapManager::Register(registry);
   RacingNormalManager::Register(registry);
   RacingRankManager::Register(registry);
+  SurvivalNormalManager::Register(registry);
 }
 
 void InstallOnlineMatches(engine::Engine& engine) {
@@ -31,6 +33,8 @@ void InstallOnlineMatches(engine::Engine& engine) {
                            [](engine::Engine& e) { BuildMatchScene(e, RacingNormalManager::TEMPLATE); });
   engine.Scenes().Register(std::string(SceneNames::RACING_RANK),
                            [](engine::Engine& e) { BuildMatchScene(e, RacingRankManager::TEMPLATE); });
+  engine.Scenes().Register(std::string(SceneNames::SURVIVAL_NORMAL),
+                           [](engine::Engine& e) { BuildMatchScene(e, SurvivalNormalManager::TEMPLATE); });
 }
 
 MultiGameManager* BuildMatchScene(engine::Engine& engine, std::string_view canvas) {

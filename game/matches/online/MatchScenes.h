@@ -13,8 +13,8 @@ class MultiGameManager;
 
 // Registers the match managers and the trap seam for data.
 void RegisterOnlineMatchComponents(engine::ComponentRegistry& registry);
-// Registers them with the global registry and the scenes "RacingNormalScene" and
-// "RacingRankScene".
+// Registers them with the global registry and the scenes "RacingNormalScene",
+// "RacingRankScene" and "SurvivalNormalScene".
 void InstallOnlineMatches(engine::Engine& engine);
 
 // A match scene: the bootstrap, the main camera with a follow camera (the camera rig), the

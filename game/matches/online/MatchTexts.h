@@ -24,4 +24,10 @@ inline constexpr std::string_view RANK = "racing_rank";  // {0} place
 inline constexpr std::string_view WIN = "racing_win", LOSE = "racing_lose";
 inline constexpr std::string_view SILVER_PAID = "racing_silver_paid";  // {0} silver
 
+inline constexpr std::string_view MORE_ATTACKS = "survival_more_attacks";
+inline constexpr std::string_view SURVIVAL_RANK = "survival_rank";  // {0} JOINT or nothing {1} place
+inline constexpr std::string_view JOINT = "survival_joint";
+inline constexpr std::string_view DEATHS_ENTRY = "survival_deaths_entry";  // {0} nickname {1} deaths
+inline constexpr std::string_view TEAM_DEATHS = "survival_team_deaths";    // {0} red team's deaths {1} blue's
+
 }  // namespace game::match_texts

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Text.h"
 #include "game/character/GameController.h"
@@ -114,7 +115,8 @@ void MultiGameManager::Awake() {
   EndPlayersText = screens::PartOf<engine::Text>(screen, "Panel/EndPlayersText");
   blindPanel = screens::PartOf<engine::Animator>(screen, "Panel/Blind");
   EndWindow = screens::PartOf(screen, "EndWindow");
-  TimeOutWindow = screens::PartOf(screen, "TimeOutWindow");
+  // A match that cannot time out (survival) has no time-out window.
+  if (engine::Transform* window = screen.transform().Find("TimeOutWindow")) TimeOutWindow = &window->gameObject();
   ExitWindow = screens::PartOf(screen, "ExitWindow");
   screens::OnClick(screen, "Panel/ExitButton", [this] { ShowExitWindow(); });
   for (engine::GameObject* window : {EndWindow.Get(), TimeOutWindow.Get()}) {
@@ -129,6 +131,7 @@ void MultiGameManager::Awake() {
   spectatorHelper = GetComponent<SpectatorHelper>();
   if (SpectatorHelper* helper = spectatorHelper.Get()) helper->SpectatorMessage = SpectateMessage;
 
+  solo_ = RoomHelper::IsSoloGame();  // fixed while the match runs; the subclasses' set-up reads it
   // A1: the connection survives a short stay in the background; no banner in a match.
   Network().SetKeepAliveInBackground(NetworkVocabulary::KEEP_ALIVE_MATCH);
   if (IAdManager* ad = Managers::CurrentAd()) ad->HideBanner();
@@ -152,9 +155,9 @@ void MultiGameManager::Start() {
   // The scene set the controls and the camera rig after the component woke.
   if (TrapManager* traps = trapManager.Get()) traps->Init(Controller.Get(), CamGO.Get());
   isSpectator_ = !PlayerHelper::IsPlayer(*service.LocalPlayer());
-  solo_ = RoomHelper::IsSoloGame();
   match_ = RoomHelper::MatchId();
   initialPlayersCount = RoomHelper::PlayersCount();
+  begun_ = true;
   InitMap();
   StartGame();
   if (service.IsMasterClient()) ResetRandomMap();
@@ -387,6 +390,11 @@ void MultiGameManager::OnApplicationPause(bool paused) {
 
 // ---- Frames ----
 
+void MultiGameManager::FixedUpdate() {
+  if (gameState != GameState::Trap) return;
+  if (TrapManager* traps = trapManager.Get()) traps->HandleTrap();
+}
+
 void MultiGameManager::Update() {
   if (engine::Input::GetKeyDown(engine::Key::Escape)) {
     if (Shown(ExitWindow)) {
@@ -435,5 +443,15 @@ void MultiGameManager::OnDestroy() {
 }
 
 IBackendManager* MultiGameManager::Backend() const { return Managers::CurrentBackend(); }
+
+void MultiGameManager::ClaimSilver(std::int32_t amount) {
+  if (paid_) return;
+  paid_ = true;
+  IBackendManager* backend = Backend();
+  if (backend == nullptr) return;
+  backend->UpdateSilver(
+      Match(), amount,
+      [amount] { platform::Toast::Show(Localization::Format(texts::SILVER_PAID, {std::to_string(amount)})); }, {});
+}
 
 }  // namespace game

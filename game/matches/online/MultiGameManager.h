@@ -120,6 +120,7 @@ class MultiGameManager : public platform::multiplayer::NetworkBehaviour {
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -150,6 +151,15 @@ class MultiGameManager : public platform::multiplayer::NetworkBehaviour {
   static void SetWindowText(engine::GameObject* window, std::string_view path, const std::string& text);
   // The end window's "Title" and "Reward".
   void ShowEndResult(const std::string& title, std::int32_t reward);
+  // A member's "out" changed: both windows count it, and the master brings the room back to
+  // the waiting room once every member is out.
+  void OnOutChanged();
+  // Claims `amount` silver for this match, once per match: a later claim is dropped. A paid
+  // claim is toasted.
+  void ClaimSilver(std::int32_t amount);
+  bool IsSolo() const { return solo_; }
+  // The first frame has read the room: initialPlayersCount and the players' parts are set.
+  bool IsBegun() const { return begun_; }
   static void Show(const engine::Ref<engine::GameObject>& window, bool shown);
   static bool Shown(const engine::Ref<engine::GameObject>& window);
   IBackendManager* Backend() const;
@@ -157,6 +167,7 @@ class MultiGameManager : public platform::multiplayer::NetworkBehaviour {
   void LoadSceneOnce(std::string_view scene);
 
   bool leaving_ = false;  // this client asked to leave the room
+  bool paid_ = false;     // this client has claimed its silver for the match
 
  private:
   void InitSpawnPoint(engine::GameObject& map);
@@ -168,6 +179,7 @@ class MultiGameManager : public platform::multiplayer::NetworkBehaviour {
   MatchId match_;
   bool isSpectator_ = false;
   bool solo_ = true;
+  bool begun_ = false;
   bool sceneRequested_ = false;
   platform::EventSubscription blindListener_;
 };

@@ -60,6 +60,12 @@ void MultiGameManager::UpdateEndOrTimeOutWindows() {
   }
 }
 
+void MultiGameManager::OnOutChanged() {
+  UpdateEndOrTimeOutWindows();
+  const mp::Room* room = Network().CurrentRoom();
+  if (Network().IsMasterClient() && room != nullptr && OutPlayersCount() == room->PlayerCount()) BackToRoom();
+}
+
 void MultiGameManager::BackToRoom() {
   mp::MultiplayerService& service = Network();
   if (!service.IsMasterClient()) return;

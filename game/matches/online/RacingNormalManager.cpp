@@ -13,7 +13,6 @@
 #include "game/rooms/RoomHelper.h"
 #include "platform/localization/Localization.h"
 #include "platform/multiplayer/MultiplayerService.h"
-#include "platform/toast/Toast.h"
 
 namespace game {
 
@@ -28,11 +27,6 @@ void RacingNormalManager::Awake() {
   if (mp::Player* self = Network().LocalPlayer()) {
     self->SetCustomProperties({{std::string(PlayerHelper::OUT_KEY), protocol::Value(false)}});
   }
-}
-
-void RacingNormalManager::FixedUpdate() {
-  if (gameState != GameState::Trap) return;
-  if (TrapManager* traps = trapManager.Get()) traps->HandleTrap();
 }
 
 int RacingNormalManager::MyRank() const { return rules::MyRank(endPlayers, Network().NickName()); }
@@ -121,10 +115,7 @@ void RacingNormalManager::TimeOut() {
 }
 
 void RacingNormalManager::OnPlayerPropertiesUpdate(mp::Player& /*player*/, const mp::Properties& changed) {
-  if (!changed.contains(std::string(PlayerHelper::OUT_KEY))) return;
-  UpdateEndOrTimeOutWindows();
-  const mp::Room* room = Network().CurrentRoom();
-  if (Network().IsMasterClient() && room != nullptr && OutPlayersCount() == room->PlayerCount()) BackToRoom();
+  if (changed.contains(std::string(PlayerHelper::OUT_KEY))) OnOutChanged();
 }
 
 void RacingNormalManager::UpdateEndPlayersText() {
@@ -133,16 +124,6 @@ void RacingNormalManager::UpdateEndPlayersText() {
     standings += Localization::Format(texts::STANDINGS_ENTRY, {std::to_string(i + 1), endPlayers[i]});
   }
   if (engine::Text* text = EndPlayersText.Get()) text->SetLiteral(standings);
-}
-
-void RacingNormalManager::ClaimSilver(std::int32_t amount) {
-  if (paid_) return;
-  paid_ = true;
-  IBackendManager* backend = Backend();
-  if (backend == nullptr) return;
-  backend->UpdateSilver(
-      Match(), amount,
-      [amount] { platform::Toast::Show(Localization::Format(texts::SILVER_PAID, {std::to_string(amount)})); }, {});
 }
 
 void RacingNormalManager::LeaveRoom() {

@@ -41,17 +41,11 @@ class RacingNormalManager : public MultiGameManager {
   void ChangeMaster();
 
   void Awake() override;
-  void FixedUpdate() override;
   void OnDestroy() override;
   void OnPlayerPropertiesUpdate(platform::multiplayer::Player& player,
                                 const platform::multiplayer::Properties& changed) override;
 
   static void Register(engine::ComponentRegistry& registry);
-
- private:
-  void ClaimSilver(std::int32_t amount);
-
-  bool paid_ = false;
 };
 
 }  // namespace game

@@ -97,7 +97,8 @@ TEST(MatchSettlementJsonTest, AMalformedBodyIsRefusedNamingTheField) {
   const Case cases[] = {
       {"not an object", json::array(), "body"},
       {"no match id", without("matchId"), "matchId"},
-      {"an unknown kind", with(json::json_pointer("/kind"), "survival"), "kind"},
+      {"an unknown kind", with(json::json_pointer("/kind"), "chess"), "kind"},
+      {"tied that is text", with(json::json_pointer("/settlements/0/tied"), "2"), "tied"},
       {"players not a list", with(json::json_pointer("/players"), "A"), "players"},
       {"a player without a team", with(json::json_pointer("/players/0/team"), nullptr), "team"},
       {"an unknown outcome", with(json::json_pointer("/settlements/0/outcome"), "won"), "outcome"},

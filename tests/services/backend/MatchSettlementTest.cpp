@@ -79,6 +79,64 @@ TEST_P(MatchSettlementTest, EachOutcomeIsPaidOnceAsTheRulesSay) {
   }
 }
 
+// A survival match pays by the survival rules: tied players share the silver of the places
+// they hold, either side of a team match is paid 50 for a win or a draw of deaths, and a
+// deserter loses 100 (never below zero). Each payment is what the player can claim.
+TEST_P(MatchSettlementTest, EachSurvivalOutcomeIsPaidAsTheRulesSay) {
+  struct Case {
+    const char* what;
+    int players;
+    api::PlayerSettlement terms;  // playerId filled in
+    std::int64_t silverBefore;
+    std::int64_t silverAfter;
+  };
+  const Case cases[] = {
+      {"the survivor of three", 3, Place("", 1), 0, 75},
+      {"two tied of four share first and second", 4, Place("", 2, 2), 0, 87},
+      {"three tied of three share every place", 3, Place("", 3, 3), 0, 41},
+      {"a lone starter", 1, Place("", 1), 0, 0},
+      {"the second eliminated of four, gone before the end", 4, Place("", 3), 0, 50},
+      {"a team win, whatever the sides' sizes", 3, TeamWin("", 1, 2), 0, 50},
+      {"a team draw of deaths", 4, Is("", Outcome::TeamDraw), 0, 50},
+      {"a team loss", 4, Is("", Outcome::TeamLoss), 20, 20},
+      {"a side gone", 2, Is("", Outcome::Draw), 20, 20},
+      {"a desertion", 4, Is("", Outcome::Deserted), 150, 50},
+      {"a desertion near zero", 4, Is("", Outcome::Deserted), 30, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Player me = NewPlayer("survivor" + std::to_string(n));
+    Fund(me.id, 0, c.silverBefore);
+    std::vector<std::string> players{me.id};
+    for (int i = 1; i < c.players; ++i) players.push_back("OTHER" + std::to_string(i));
+    api::PlayerSettlement terms = c.terms;
+    terms.playerId = me.id;
+    const std::string matchId = "s" + std::to_string(n++);
+    const Answer answer = Settle(Match(matchId, MatchKind::Survival, players, {terms}));
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(Silver(me.id), c.silverAfter);
+    EXPECT_EQ(Settle(Match(matchId, MatchKind::Survival, players, {terms})).body["repeated"], Ids({me.id}));
+    EXPECT_EQ(Silver(me.id), c.silverAfter);
+
+    const bool deserted = terms.outcome == Outcome::Deserted;
+    const Answer claimed = deserted ? Claim(me, matchId, api::ClaimKind::Dodge)
+                                    : Claim(me, matchId, api::ClaimKind::Silver, c.silverAfter - c.silverBefore);
+    ASSERT_EQ(claimed.status, 200) << claimed.body;
+    EXPECT_EQ(claimed.body["balance"], c.silverAfter);
+    EXPECT_EQ(Claim(me, matchId, api::ClaimKind::Silver, 100).Kind(), "not_allowed");
+  }
+  EXPECT_EQ(server->GetStore().RecentMatches(1).front().kind, MatchKind::Survival);
+  std::string error;
+  const auto line = ServerCommandLine::Parse({"list-matches", "20"}, error);
+  ASSERT_TRUE(line) << error;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunAdminCommand(*line, server->GetStore(), out, err), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("match s1 (survival, 4 players) began"));
+  EXPECT_THAT(out.str(), HasSubstr(" place 2 tied 2: +87 silver at "));
+  EXPECT_THAT(out.str(), HasSubstr(" teamDraw: +50 silver at "));
+}
+
 // Both new ratings come from the two stored ratings before the match (1000 for a player who
 // has none), whatever the clients think they are.
 TEST_P(MatchSettlementTest, ARankedResultRatesTheStoredPair) {
@@ -229,6 +287,13 @@ TEST_P(MatchSettlementTest, AContradictorySettlementIsRefusedWhole) {
       {"half a ranked pair", Match("f", MatchKind::Ranked, two, {Ranked(ok.id, Outcome::RankedWin, other.id)}),
        "invalid_request"},
       {"a player twice", Match("g", MatchKind::Racing, two, {good, good}), "invalid_request"},
+      {"a team draw in a race", Match("i", MatchKind::Racing, two, {good, Is(other.id, Outcome::TeamDraw)}),
+       "invalid_request"},
+      {"a shared place in a race", Match("j", MatchKind::Racing, two, {Place(ok.id, 2, 2)}), "invalid_request"},
+      {"more tied than the places up to the rank", Match("k", MatchKind::Survival, two, {Place(ok.id, 1, 2)}),
+       "invalid_request"},
+      {"a ranked outcome in a survival match",
+       Match("l", MatchKind::Survival, two, {good, Ranked(other.id, Outcome::RankedWin, ok.id)}), "invalid_request"},
       {"another kind than the match began as", Match("racing", MatchKind::Ranked, two, {Is(ok.id, Outcome::Deserted)}),
        "invalid_request"},
       {"an account that does not exist",

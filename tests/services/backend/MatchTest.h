@@ -40,9 +40,10 @@ class MatchTest : public BackendApiTest {
     s.outcome = outcome;
     return s;
   }
-  static api::PlayerSettlement Place(const std::string& id, std::int32_t rank) {
+  static api::PlayerSettlement Place(const std::string& id, std::int32_t rank, std::int32_t tied = 1) {
     api::PlayerSettlement s = Is(id, api::Outcome::Place);
     s.rank = rank;
+    s.tied = tied;
     return s;
   }
   static api::PlayerSettlement TeamWin(const std::string& id, std::int32_t winners, std::int32_t losers) {

@@ -219,14 +219,6 @@ TEST_F(MatchRecordTest, TheRecordIsSentOnceWhenTheMatchIsOver) {
   ASSERT_EQ(reports->records.size(), 2u);
   EXPECT_NE(reports->records[1].matchId, reports->records[0].matchId);
   EXPECT_EQ(reports->records[1].leavers.size(), 2u);
-
-  // A survival match is recorded in the log, not reported.
-  Fresh();
-  Gather({{"alice"}, {"bob"}});
-  Load("SurvivalNormalScene");
-  Load("RoomScene");
-  EXPECT_TRUE(reports->records.empty());
-  EXPECT_EQ(LinesContaining("(survival) over"), 1u);
 }
 
 // The server's stop ends the matches still running; their records go out as they stand.

@@ -31,6 +31,7 @@ inline std::string Describe(const common::backend_api::MatchSettlement& settleme
     if (!text.empty()) text += ", ";
     text += item["playerId"].get<std::string>() + " " + item["outcome"].get<std::string>();
     if (item.contains("rank")) text += " " + std::to_string(item["rank"].get<int>());
+    if (item.contains("tied")) text += " tied " + std::to_string(item["tied"].get<int>());
     if (item.contains("winners")) {
       text +=
           " " + std::to_string(item["winners"].get<int>()) + " against " + std::to_string(item["losers"].get<int>());
@@ -41,7 +42,8 @@ inline std::string Describe(const common::backend_api::MatchSettlement& settleme
 }
 
 // A room of raw clients that plays matches on the in-memory server: the master loads the
-// scene, announces the countdowns; members finish and leave. Map 1 takes at least 9.5 s.
+// scene, announces the countdowns; members finish (survival: die and are eliminated) and
+// leave. Map 1 takes at least 9.5 s.
 class MatchRoomTest : public ServerTest {
  protected:
   struct Seat {
@@ -59,6 +61,7 @@ class MatchRoomTest : public ServerTest {
   void Fresh(std::shared_ptr<MatchReports> reporter = nullptr) {
     clients.clear();
     members.clear();
+    deaths.clear();
     reports = std::make_shared<RecordedReports>();
     ServerConfig config;
     config.idleTimeoutMs = 600000;  // raw clients do not ping
@@ -120,12 +123,27 @@ class MatchRoomTest : public ServerTest {
     Net().Advance(181'000, 1000);
     Call(Master(), "TimeOut");
   }
-  // Runs "finish NAME", "leave NAME" or "timeout".
+  // Survival: `writer` (default: the member itself) writes `properties` of `nickname`.
+  void Write(const std::string& nickname, protocol::ValueMap properties, const std::string& writer = "") {
+    Of(writer.empty() ? nickname : writer).Send(protocol::SetProperties{Find(nickname).actor, std::move(properties)});
+    Pump();
+  }
+  // Survival: `nickname` counts `times` deaths of its own, one write each.
+  void Die(const std::string& nickname, int times) {
+    for (int i = 0; i < times; ++i) Write(nickname, {{"death", protocol::Value(++deaths[nickname])}});
+  }
+  // Runs "finish NAME", "leave NAME", "timeout", and in survival "die NAME COUNT" and "end NAME"
+  // (the elimination).
   void Step(const std::string& step) {
     if (step == "timeout") return TimeOut();
-    const std::string name = step.substr(step.find(' ') + 1);
+    std::string name = step.substr(step.find(' ') + 1);
     if (step.starts_with("finish ")) return Finish(name);
     if (step.starts_with("leave ")) return Leave(name);
+    if (step.starts_with("end ")) return Write(name, {{"end", protocol::Value(true)}});
+    if (step.starts_with("die ")) {
+      const std::size_t space = name.find(' ');
+      return Die(name.substr(0, space), std::stoi(name.substr(space + 1)));
+    }
     ADD_FAILURE() << "no such step: " << step;
   }
 
@@ -150,6 +168,7 @@ class MatchRoomTest : public ServerTest {
 
   std::shared_ptr<RecordedReports> reports;
   std::vector<Member> members;
+  std::map<std::string, std::int32_t> deaths;  // survival: each member's "death" as written
 };
 
 }  // namespace roomserver::testing

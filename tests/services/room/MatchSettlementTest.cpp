@@ -135,12 +135,6 @@ TEST_F(MatchSettlementTest, EachMomentSettlesWhatTheClientsPay) {
        two,
        {"timeout", "finish bob", "leave bob"},
        {"alice nothing, bob nothing"}},
-      {"a survival match is not settled",
-       "SurvivalNormalScene",
-       false,
-       two,
-       {"finish bob", "leave alice", "timeout"},
-       {}},
   };
   for (const Case& c : cases) {
     Fresh();

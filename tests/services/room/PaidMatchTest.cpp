@@ -98,6 +98,28 @@ TEST_F(PaidMatchTest, ARaceOfThreeIsPaidByPlaceAndOnlyWhatIsDueCanBeClaimed) {
   EXPECT_TRUE(backend.GetStore().RecentMatches(1).front().recordedAt) << "the record never arrived";
 }
 
+// Two tied with the fewest deaths at the clock's end share the first two places of three.
+TEST_F(PaidMatchTest, ASurvivalMatchIsPaidBySharedPlaces) {
+  Gather({{"alice"}, {"bob"}, {"carol"}}, false, 1);
+  Load("SurvivalNormalScene");
+  matchId = MatchId();
+  OpenStartLine();
+  for (const char* step : {"die alice 1", "die bob 2", "die carol 1", "timeout"}) Step(step);
+  EXPECT_EQ(Payments(3), (std::vector<std::string>{"alice 62", "bob 0", "carol 62"}));
+  EXPECT_EQ(backend.GetStore().RecentMatches(1).front().kind, api::MatchKind::Survival);
+
+  const auto claimed = Claim("carol", api::ClaimKind::Silver, 62);
+  ASSERT_EQ(claimed.status, 200) << claimed.body.dump();
+  EXPECT_EQ(claimed.body["balance"], 62);
+  EXPECT_EQ(Claim("bob", api::ClaimKind::Silver, 50).Kind(), "not_allowed");
+
+  Load("RoomScene");
+  for (int i = 0; i < 200 && !backend.GetStore().RecentMatches(1).front().recordedAt; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(backend.GetStore().RecentMatches(1).front().recordedAt) << "the record never arrived";
+}
+
 TEST_F(PaidMatchTest, ARankedWinRatesBothFromTheirStoredRatings) {
   Gather({{"alice"}, {"bob"}}, false, 3);
   Load("RacingRankScene");

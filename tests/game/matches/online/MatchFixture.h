@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,10 +28,12 @@
 #include "game/level_objects/LevelObjectsContent.h"
 #include "game/level_objects/SuccessContact.h"
 #include "game/matches/MatchesContent.h"
+#include "game/matches/SuddenAttack.h"
 #include "game/matches/online/MatchScenes.h"
 #include "game/matches/online/MultiGameManager.h"
 #include "game/matches/online/RacingNormalManager.h"
 #include "game/matches/online/RacingRankManager.h"
+#include "game/matches/online/SurvivalNormalManager.h"
 #include "game/rooms/NetworkVocabulary.h"
 #include "game/rooms/PlayerHelper.h"
 #include "game/single_player/SinglePlayerContent.h"
@@ -63,12 +66,25 @@ class MatchBackend final : public NullBackendManager {
 };
 
 // Every countdown and finish announcement the client's match manager receives, in order
-// ("OnInitTimer 5", "InitGame", "OnPlayerEnd bob"); it sits beside the manager.
+// ("OnInitTimer 5", "InitGame", "OnPlayerEnd bob"), and in a survival match every sudden
+// attack with what the client's manager made of it; it sits beside the manager, which hears
+// each call first.
 class AnnouncementLog : public mp::NetworkBehaviour {
  public:
+  struct Attack {
+    int clock = 0;  // the play clock as the client's manager holds it
+    int index = 0;
+    engine::Vec3 position;
+    bool data = false;
+    engine::Vec3 placedAt;  // where this client's attack of that index stands after the call
+    bool shown = false;     // whether it runs
+  };
   std::vector<std::string> lines;
+  std::vector<Attack> attacks;
+  std::map<int, std::string> messages;  // the centre message right after each play clock value
 
   void Awake() override {
+    RegisterRpc("SuddenAttack", &AnnouncementLog::SuddenAttack);
     RegisterRpc("OnTrapTimer", &AnnouncementLog::OnTrapTimer);
     RegisterRpc("InitGame", &AnnouncementLog::InitGame);
     RegisterRpc("OnInitTimer", &AnnouncementLog::OnInitTimer);
@@ -79,7 +95,21 @@ class AnnouncementLog : public mp::NetworkBehaviour {
   void OnTrapTimer(int time) { lines.push_back("OnTrapTimer " + std::to_string(time)); }
   void InitGame() { lines.push_back("InitGame"); }
   void OnInitTimer(int time) { lines.push_back("OnInitTimer " + std::to_string(time)); }
-  void OnGameTimer(int time) { lines.push_back("OnGameTimer " + std::to_string(time)); }
+  void OnGameTimer(int time) {
+    lines.push_back("OnGameTimer " + std::to_string(time));
+    if (const MultiGameManager* manager = GetComponent<MultiGameManager>()) messages[time] = manager->Message->text;
+  }
+  void SuddenAttack(int index, engine::Vec3 position, bool data) {
+    const auto* manager = GetComponent<SurvivalNormalManager>();
+    Attack attack{manager != nullptr ? manager->gameTime : -1, index, position, data, {}, false};
+    if (manager != nullptr && index >= 0 && static_cast<std::size_t>(index) < manager->suddenAttacks.size()) {
+      if (const game::SuddenAttack* made = manager->suddenAttacks[static_cast<std::size_t>(index)].Get()) {
+        attack.placedAt = made->transform().Position();
+        attack.shown = made->gameObject().ActiveSelf();
+      }
+    }
+    attacks.push_back(attack);
+  }
   void TimeOut() { lines.push_back("TimeOut"); }
   void OnPlayerEnd(std::string name) { lines.push_back("OnPlayerEnd " + name); }
   bool Heard(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
@@ -88,6 +118,7 @@ class AnnouncementLog : public mp::NetworkBehaviour {
 // What a room is created with, as the lobby (or the ranked search) creates it.
 struct RoomSetup {
   int capacity = 4;  // player seats
+  int mode = 0;      // 0 racing, 1 survival
   bool team = false;
   bool trap = false;
   int map = 1;
@@ -114,7 +145,7 @@ class MatchTest : public ::testing::Test {
     MatchBackend* backend = nullptr;
 
     MultiGameManager* Manager() const {
-      for (const char* canvas : {"RacingNormalCanvas", "RacingRankCanvas"}) {
+      for (const char* canvas : {"RacingNormalCanvas", "RacingRankCanvas", "SurvivalNormalCanvas"}) {
         if (engine::GameObject* screen = E().Find(canvas, true)) return screen->GetComponent<MultiGameManager>();
       }
       return nullptr;
@@ -125,6 +156,7 @@ class MatchTest : public ::testing::Test {
       return *manager;
     }
     RacingNormalManager& Racing() const { return dynamic_cast<RacingNormalManager&>(M()); }
+    SurvivalNormalManager& Survival() const { return dynamic_cast<SurvivalNormalManager&>(M()); }
     const AnnouncementLog& Log() const { return *M().GetComponent<AnnouncementLog>(); }
     std::string Nick() const { return S().NickName(); }
     std::string Scene() const { return E().ActiveSceneName(); }
@@ -163,7 +195,8 @@ class MatchTest : public ::testing::Test {
     InstallOnlineMatches(engine);
     // The match scenes as the game builds them, with an announcement log beside the manager.
     for (auto [scene, canvas] : {std::pair{SceneNames::RACING_NORMAL, RacingNormalManager::TEMPLATE},
-                                 std::pair{SceneNames::RACING_RANK, RacingRankManager::TEMPLATE}}) {
+                                 std::pair{SceneNames::RACING_RANK, RacingRankManager::TEMPLATE},
+                                 std::pair{SceneNames::SURVIVAL_NORMAL, SurvivalNormalManager::TEMPLATE}}) {
       engine.Scenes().Register(std::string(scene), [canvas](engine::Engine& e) {
         if (MultiGameManager* manager = BuildMatchScene(e, canvas))
           manager->gameObject().AddComponent<AnnouncementLog>();
@@ -184,7 +217,7 @@ class MatchTest : public ::testing::Test {
     mp::RoomOptions options;
     options.MaxPlayers = static_cast<std::uint8_t>(setup.ranked ? 2 : setup.capacity + 2);
     options.CleanupCacheOnLeave = false;
-    options.CustomRoomProperties = {{"mode", protocol::Value(0)},
+    options.CustomRoomProperties = {{"mode", protocol::Value(setup.mode)},
                                     {"map", protocol::Value(setup.map)},
                                     {"isTeam", protocol::Value(setup.team)},
                                     {"isTrap", protocol::Value(setup.trap)}};
