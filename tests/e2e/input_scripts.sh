@@ -18,3 +18,13 @@ compose() {
     last=$((last + $(last_frame "$piece")))
   done
 }
+# part <script> <from> <to>: the script's lines from its comment line that starts with <from> to
+# just before the one that starts with <to>; <from> "" is from the first line, <to> "" to the end.
+# The comments mark the scripts' steps, so a test can put its own pieces between them.
+part() {
+  awk -v from="$2" -v to="$3" '
+    BEGIN { inside = (from == "") }
+    !inside && index($0, from) == 1 { inside = 1 }
+    inside && to != "" && index($0, to) == 1 { exit }
+    inside { print }' "$1"
+}

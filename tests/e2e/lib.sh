@@ -126,3 +126,46 @@ step() {
   echo "ok: client $n: $what"
 }
 
+stop_clients() {  # stop_clients <n>...: ends those clients' processes (they leave the room)
+  local n
+  for n in "$@"; do kill "${pids[$n]}" 2>/dev/null; done
+  for n in "$@"; do wait "${pids[$n]}" 2>/dev/null; done
+}
+
+# meet <match scene>: clients 1-4 at real time with the scripts player<n>.jsonl of the scratch
+# folder: client 1 makes its room, the others join it one after the other, and each loads the
+# match scene once client 1 starts.
+meet() {
+  local n
+  start_client 1 "$scratch/player1.jsonl" --real-time
+  step 60 1 "opening the lobby" "$(scene_line LobbyScene)"
+  step 60 1 "creating the password room" "$(scene_line RoomScene)"
+  for n in 2 3 4; do
+    start_client "$n" "$scratch/player$n.jsonl" --real-time
+    step 60 "$n" "joining the room with its password" "$(scene_line RoomScene)"
+  done
+  for n in 1 2 3 4; do step 90 "$n" "loading $1" "$(scene_line "$1")"; done
+}
+# shown <n> <part>: the text client n's last query of that part of $canvas (the match scene's
+# canvas) showed.
+shown() {
+  grep -F "\"path\":\"$canvas/$2\"" "$scratch/client$1.out" | tail -n 1 | sed -n 's/.*"text":"\([^"]*\)".*/\1/p'
+}
+
+# matches: the backend's recent matches into matches.txt, once the last one is recorded.
+matches() {
+  local deadline=$((SECONDS + 20))
+  while :; do
+    "$backend" list-matches --database "$database" >"$scratch/matches.txt" || fail "list-matches failed"
+    head -n 1 "$scratch/matches.txt" | grep -q ', recorded ' && return
+    [ "$SECONDS" -lt "$deadline" ] || fail "the last match was never recorded" "$scratch/matches.txt"
+    sleep 0.5
+  done
+}
+# settled <match line> <account>: the settlements of that account printed under the match.
+settled() {
+  awk -v match_line="$1" -v account="$2" '
+    /^match / { inside = ($0 == match_line) ; next }
+    inside && $1 == account { print }' "$scratch/matches.txt"
+}
+silver() { if [ "$1" -gt 0 ]; then echo "+$1"; else echo "$1"; fi; }  # as the backend prints an amount

@@ -61,53 +61,14 @@ race_script() {
   compose "$@" "$scratch/race$n.jsonl" >"$out"
 }
 # Client 1 creates the room, chooses map 1 and starts; the others join.
-sed -n '1,/^# The waiting room/p' "$scripts/creator.jsonl" >"$scratch/creator-room.jsonl"
-sed -n '/^# The waiting room/,$p' "$scripts/creator.jsonl" >"$scratch/creator-start.jsonl"
+part "$scripts/creator.jsonl" "" "# The waiting room" >"$scratch/creator-room.jsonl"
+part "$scripts/creator.jsonl" "# The waiting room" "" >"$scratch/creator-start.jsonl"
 race_script 1 "$scratch/player1.jsonl" "$scratch/creator-room.jsonl" "$scripts/race_map1.jsonl" \
   "$scratch/creator-start.jsonl"
 for n in 2 3 4; do race_script "$n" "$scratch/player$n.jsonl" "$scripts/joiner.jsonl"; done
 
-# meet: the four clients in a room of client 1's with map 1, one after the other, and the start.
-meet() {
-  local n
-  start_client 1 "$scratch/player1.jsonl" --real-time
-  step 60 1 "opening the lobby" "$(scene_line LobbyScene)"
-  step 60 1 "creating the password room" "$(scene_line RoomScene)"
-  for n in 2 3 4; do
-    start_client "$n" "$scratch/player$n.jsonl" --real-time
-    step 60 "$n" "joining the room with its password" "$(scene_line RoomScene)"
-  done
-  for n in 1 2 3 4; do step 90 "$n" "loading the race" "$(scene_line RacingNormalScene)"; done
-}
-# shown <n> <part>: the text client n's last query of the canvas part showed.
-shown() {
-  grep -F "\"path\":\"$canvas/$2\"" "$scratch/client$1.out" | tail -n 1 | sed -n 's/.*"text":"\([^"]*\)".*/\1/p'
-}
-# settled <match line> <account>: the settlements of that account printed under the match.
-settled() {
-  awk -v match_line="$1" -v account="$2" '
-    /^match / { inside = ($0 == match_line) ; next }
-    inside && $1 == account { print }' "$scratch/matches.txt"
-}
-# matches: the backend's recent matches into matches.txt, once the last one is recorded.
-matches() {
-  local deadline=$((SECONDS + 20))
-  while :; do
-    "$backend" list-matches --database "$database" >"$scratch/matches.txt" || fail "list-matches failed"
-    head -n 1 "$scratch/matches.txt" | grep -q ', recorded ' && return
-    [ "$SECONDS" -lt "$deadline" ] || fail "the last match was never recorded" "$scratch/matches.txt"
-    sleep 0.5
-  done
-}
-silver() { if [ "$1" -gt 0 ]; then echo "+$1"; else echo "$1"; fi; }  # as the backend prints an amount
-stop_clients() {  # stop_clients <n>...: ends those clients' processes (they leave the room)
-  local n
-  for n in "$@"; do kill "${pids[$n]}" 2>/dev/null; done
-  for n in "$@"; do wait "${pids[$n]}" 2>/dev/null; done
-}
-
 # 1. A race of four.
-meet
+meet RacingNormalScene
 order="1. 닌자4   2. 닌자3   3. 닌자2   "
 rewards=([1]=0 [2]=50 [3]=75 [4]=100)
 for n in 4 3 2 1; do
@@ -135,7 +96,7 @@ done
 echo "ok: the backend paid each of the four once: $(echo "$first" | cut -d' ' -f1-2)"
 
 # 2. The master leaves mid-race: its process is killed once its route has begun.
-meet
+meet RacingNormalScene
 until_seen 60 "$scratch/client1.out" "${pids[1]}" "\"path\":\"$canvas/Panel/Timer\"" ||
   fail "client 1: the race did not start" "$scratch/client1.out"
 kill "${pids[1]}"
